@@ -1,0 +1,17 @@
+# welmor_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <labels...>])
+# One GoogleTest executable, each of its tests registered with CTest. GUI tests get a QApplication
+# on the offscreen platform (tests/support/GuiTestMain.cpp).
+function(welmor_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} welmor_test_support GTest::gtest GTest::gmock)
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE welmor_gui_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WELMOR_BUILD_DIR=${PROJECT_BINARY_DIR}"
+               LABELS "${ARG_LABELS}")
+endfunction()

@@ -1,0 +1,54 @@
+#include "platform/gui/Application.h"
+
+#include "platform/gui/MessageBoxes.h"
+#include "platform/text/Cp1252.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace platform {
+
+Application::Application(int& argc, char** argv, const QString& title)
+    : QApplication(argc, argv)
+{
+    setApplicationName(title);
+    setApplicationDisplayName(title);
+    // The interface is Dutch whatever the system's language; standard buttons say so too.
+    QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showException(error);
+    }
+    return false;
+}
+
+void Application::showException(const std::exception& error)
+{
+    QString message = fromCp1252(error.what());
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        message += QLatin1Char('.');
+    messageBox(nullptr, message, QCoreApplication::applicationName(), MessageIcon::Error, MessageButtons::Ok);
+}
+
+std::string Application::commandLineText(int argc, char** argv)
+{
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// The application object of every program: a QApplication that shows an exception leaving an
+// event handler in the standard error box and then goes on with the message loop.
+
+#include <QApplication>
+
+#include <exception>
+
+namespace platform {
+
+class Application : public QApplication {
+public:
+    // `title` is the application's title: the caption of the standard error box and of plain
+    // messages. Loads Qt's own Dutch texts for standard buttons and dialogs.
+    Application(int& argc, char** argv, const QString& title);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows `error` in the standard error box: the message (with a full stop added when it does
+    // not end in punctuation), the application's title, an error icon and an OK button.
+    static void showException(const std::exception& error);
+
+    // The command-line text: the arguments after the program's name joined by single blanks, as
+    // a Windows program receives it after its own name.
+    static std::string commandLineText(int argc, char** argv);
+};
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Windows-1252, the 8-bit code page in which the programs keep their text.
+//
+// The logic keeps text as bytes; widgets show Unicode. These two functions are the border.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+QString fromCp1252(std::string_view bytes);
+// Characters that Windows-1252 cannot hold become '?'.
+std::string toCp1252(const QString& text);
+
+// The Unicode code point of one Windows-1252 byte (the five unassigned bytes map to themselves).
+char32_t cp1252ToUnicode(unsigned char byte);
+// The Windows-1252 byte of a code point, or -1 when the code page has none.
+int unicodeToCp1252(char32_t codePoint);
+
+} // namespace platform

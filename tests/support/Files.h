@@ -1,0 +1,19 @@
+#pragma once
+// Reading and writing whole files as bytes, and finding the source tree's test data.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+std::string readFile(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The source tree (from WELMOR_SOURCE_DIR, set by CTest) and the build tree (WELMOR_BUILD_DIR).
+std::filesystem::path sourceDir();
+std::filesystem::path buildDir();
+// tests/fixtures/<relative>
+std::filesystem::path fixture(const std::string& relative);
+
+} // namespace testing_support
