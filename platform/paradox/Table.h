@@ -1,0 +1,107 @@
+#pragma once
+// Reading Paradox tables (.DB with its .MB for memos and blobs), versions 3.0 to 7.x, and
+// creating an empty keyed table with its primary index.
+//
+// Every malformed file gives a ParadoxError whose English message names the file and what is
+// wrong; the reader never reads outside a file's bytes.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::paradox {
+
+class ParadoxError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The field type byte of the table header.
+enum class FieldType : std::uint8_t {
+    Alpha = 0x01,
+    Date = 0x02,
+    Short = 0x03,
+    Long = 0x04,
+    Currency = 0x05,
+    Number = 0x06,
+    Logical = 0x09,
+    Memo = 0x0C,
+    Blob = 0x0D,
+    FormattedMemo = 0x0E,
+    Ole = 0x0F,
+    Graphic = 0x10,
+    Time = 0x14,
+    Timestamp = 0x15,
+    AutoIncrement = 0x16,
+    Bcd = 0x17,
+    Bytes = 0x18,
+};
+
+struct FieldDef {
+    std::string name;
+    FieldType type;
+    int size;   // bytes in the record; for Bcd the number of decimals, as the header stores it
+};
+
+struct Date { std::int32_t day; };                 // 1 = 0001-01-01
+struct Time { std::int32_t milliseconds; };        // since midnight
+struct Timestamp { double milliseconds; };         // since day 0
+struct Bcd { std::string text; };                  // the decimal number as text, e.g. "-1.23"
+
+// One field value. monostate is NULL. Text (alpha, memo) is Windows-1252; blobs, formatted
+// memos, OLE, graphics and bytes fields are their raw bytes in a std::string.
+using Value = std::variant<std::monostate, std::string, bool, std::int32_t, double, Date, Time, Timestamp, Bcd>;
+
+class Table {
+public:
+    // Opens the .DB file (and the .MB beside it when the table has memo or blob fields).
+    // Throws ParadoxError for a missing, unreadable, encrypted or malformed file.
+    static Table open(const std::filesystem::path& dbFile);
+
+    Table(Table&&) noexcept;
+    Table& operator=(Table&&) noexcept;
+    ~Table();
+
+    const std::filesystem::path& path() const;
+    int fileVersion() const;      // header byte 0x39: 3 = 3.0, 4 = 3.5, 5..9 = 4.x, 10/11 = 5.x, 12 = 7.x
+    int codePage() const;         // as stored (437 for tables without one)
+    const std::vector<FieldDef>& fields() const;
+    int keyFieldCount() const;    // the key is the first keyFieldCount fields; 0 = unkeyed
+    // The index of the field, names compared without regard to case.
+    std::optional<int> fieldIndex(std::string_view name) const;
+
+    // Records in table order: the block chain, which for a keyed table is primary-key order.
+    std::size_t recordCount() const;
+
+    bool isNull(std::size_t record, int field) const;
+    // An alpha or memo field as Windows-1252 text; NULL gives an empty text.
+    // Throws ParadoxError for a field of another type or a memo that cannot be read.
+    std::string text(std::size_t record, int field) const;
+    // A logical field; NULL gives false. Throws ParadoxError for a field of another type.
+    bool logical(std::size_t record, int field) const;
+    // Any field.
+    Value value(std::size_t record, int field) const;
+
+    // The record whose key fields equal `key` (one text per key field, alpha keys as
+    // Windows-1252 text, compared exactly), or nothing.
+    std::optional<std::size_t> findKey(std::span<const std::string> key) const;
+
+private:
+    struct Data;
+    explicit Table(std::unique_ptr<Data> data);
+    std::unique_ptr<Data> data_;
+};
+
+// Creates `dbFile` and its primary index (.PX beside it) as an empty keyed table with `fields`,
+// whose first `keyFieldCount` fields are the key. Throws ParadoxError when a file cannot be
+// written or the definition cannot be stored.
+void createEmptyKeyedTable(const std::filesystem::path& dbFile, const std::vector<FieldDef>& fields, int keyFieldCount);
+
+} // namespace platform::paradox
