@@ -55,3 +55,22 @@ std::string toCp1252(const QString& text)
 }
 
 } // namespace platform
+
+namespace platform {
+
+std::string upperCaseCp1252(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+            c = static_cast<char>(byte - 0x20);
+        else if (byte == 0x9A || byte == 0x9C || byte == 0x9E)
+            c = static_cast<char>(byte - 0x10);
+        else if (byte == 0xFF)
+            c = static_cast<char>(0x9F);
+    }
+    return result;
+}
+
+} // namespace platform

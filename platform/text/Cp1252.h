@@ -19,3 +19,11 @@ char32_t cp1252ToUnicode(unsigned char byte);
 int unicodeToCp1252(char32_t codePoint);
 
 } // namespace platform
+
+namespace platform {
+
+// Upper case in Windows-1252: ASCII letters and the accented letters that have an upper-case
+// form in the code page ("é" becomes "É", "ÿ" becomes "Ÿ"); everything else is kept.
+std::string upperCaseCp1252(std::string_view text);
+
+} // namespace platform

@@ -17,3 +17,9 @@ TEST(Cp1252, MapsTheHighControlsAndReplacesWhatItCannotHold)
     EXPECT_EQ(platform::toCp1252(QStringLiteral("€ é ž")), "\x80 \xe9 \x9e");
     EXPECT_EQ(platform::toCp1252(QStringLiteral("Ω")), "?");
 }
+
+TEST(Cp1252, UpperCaseCoversTheCodePagesLetters)
+{
+    EXPECT_EQ(platform::upperCaseCp1252("LetterType=x"), "LETTERTYPE=X");
+    EXPECT_EQ(platform::upperCaseCp1252("\xe9\xf7\xff\x9a\xdf\xb5 1"), "\xc9\xf7\x9f\x8a\xdf\xb5 1");
+}

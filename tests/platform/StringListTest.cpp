@@ -13,7 +13,7 @@ using testing_support::writeFile;
 struct SplitCase {
     const char* name;
     std::string text;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 };
 
 class StringListLoad : public testing::TestWithParam<SplitCase> {};
