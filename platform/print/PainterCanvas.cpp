@@ -22,6 +22,10 @@ QFont toQFont(const Font& font)
     result.setPointSize(points);
     result.setBold(font.bold);
     result.setKerning(false);
+    // A character the font lacks prints as the font's own blank box, as the original platform
+    // printed it, instead of being looked for in other fonts; that search also costs a fifth of
+    // the time of a long list.
+    result.setStyleStrategy(QFont::NoFontMerging);
     return result;
 }
 

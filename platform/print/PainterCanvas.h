@@ -37,7 +37,8 @@ private:
 
 // The Qt font for `font`: the family as named (Qt and fontconfig match it case-blind and map
 // "Courier New" and its kin to metric-compatible families), kerning off as in the original
-// platform's text output, so that a text is as wide as the sum of its characters.
+// platform's text output, so that a text is as wide as the sum of its characters, and no
+// borrowing of missing characters from other fonts.
 QFont toQFont(const Font& font);
 
 } // namespace platform

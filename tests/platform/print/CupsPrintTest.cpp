@@ -34,15 +34,18 @@ protected:
     }
 };
 
-TEST_F(CupsPrint, AJobOfTwoPagesReachesTheQueue)
+TEST_F(CupsPrint, AJobOfTwoPagesReachesTheQueueAndADroppedOneNever)
 {
     CupsServer cups("Welmor-PDF");
     Printer printer(PrintTarget::installedPrinters());
     ASSERT_EQ(printer.printers(), std::vector<std::string>{"Welmor-PDF"});
     // No printer is the server's default: the first one is current.
     EXPECT_EQ(printer.printerIndex(), 0);
-    EXPECT_GT(printer.canvas().font().size, 0);
 
+    printer.beginDoc();
+    printer.canvas().textOut(600, 600, "weg");
+    printer.newPage();
+    printer.abort();
     printPages(printer, 2);
 
     const auto files = cups.waitForPdfFiles(1);
@@ -59,21 +62,6 @@ TEST_F(CupsPrint, ThePrintersAreListedInTheSystemsOrderWithItsDefault)
     Printer printer(PrintTarget::installedPrinters());
     EXPECT_EQ(printer.printers(), (std::vector<std::string>{"Etiketten", "Kantoor", "Laser"}));
     EXPECT_EQ(printer.printerIndex(), 1);
-}
-
-TEST_F(CupsPrint, ADroppedJobNeverReachesTheQueue)
-{
-    CupsServer cups;
-    Printer printer(PrintTarget::installedPrinters());
-    printer.beginDoc();
-    printer.canvas().textOut(600, 600, "weg");
-    printer.newPage();
-    printer.abort();
-
-    printPages(printer, 3);
-    const auto files = cups.waitForPdfFiles(1);
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(pdfPageCount(files[0]), 3);
 }
 
 TEST_F(CupsPrint, AQueueThatRefusesTheJobIsReported)

@@ -46,6 +46,8 @@ struct ListCase {
     int current;
 };
 
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
 class PrinterList : public testing::TestWithParam<ListCase> {};
 
 TEST_P(PrinterList, TheCurrentPrinterIsTheDefaultOrElseTheFirst)

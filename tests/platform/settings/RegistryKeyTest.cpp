@@ -52,6 +52,8 @@ struct StoredCase {
     std::optional<std::int32_t> read;
 };
 
+void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.name; }
+
 class RegistryKeyStored : public RegistryKeyTest, public testing::WithParamInterface<StoredCase> {};
 
 TEST_P(RegistryKeyStored, OnlyA32BitIntegerReadsAsOne)
