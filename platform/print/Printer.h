@@ -31,6 +31,8 @@ public:
     // The installed printers, read once when the Printer is made (Windows-1252 names).
     const std::vector<std::string>& printers() const { return printers_; }
 
+    // The printer the system has as its default, or -1 when none is.
+    int systemDefaultIndex() const { return systemDefault_; }
     // The current printer: until one is chosen, the system's default printer, or the first
     // printer when none is the default; -1 only when no printer is installed.
     int printerIndex() const { return index_; }

@@ -78,6 +78,7 @@ start)
 Out $dir/pdf
 AnonDirName $dir/pdf
 Spool $dir/pdf-spool
+GSTmp $dir/pdf-spool
 Grp root
 Log $dir/log
 LogType 3

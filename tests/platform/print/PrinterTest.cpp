@@ -55,6 +55,7 @@ TEST_P(PrinterList, TheCurrentPrinterIsTheDefaultOrElseTheFirst)
     RecordingCanvas recorder;
     Printer printer(PrintTarget::output(recorder, GetParam().printers, GetParam().systemDefault));
     EXPECT_EQ(printer.printers(), GetParam().printers);
+    EXPECT_EQ(printer.systemDefaultIndex(), GetParam().systemDefault);
     EXPECT_EQ(printer.printerIndex(), GetParam().current);
     printer.setPrinterIndex(-1);
     EXPECT_EQ(printer.printerIndex(), GetParam().current);
