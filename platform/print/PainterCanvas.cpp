@@ -1,0 +1,67 @@
+#include "platform/print/PainterCanvas.h"
+
+#include "platform/print/PrinterError.h"
+#include "platform/text/Cp1252.h"
+
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <limits>
+
+namespace platform {
+
+QFont toQFont(const Font& font)
+{
+    QFont result(fromCp1252(font.name));
+    int points = font.size;
+    if (points == 0)
+        points = 8;
+    else if (points < 0)
+        points = points == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -points;
+    result.setPointSize(points);
+    result.setBold(font.bold);
+    result.setKerning(false);
+    // A character the font lacks prints as the font's own blank box, as the original platform
+    // printed it, instead of being looked for in other fonts; that search also costs a fifth of
+    // the time of a long list.
+    result.setStyleStrategy(QFont::NoFontMerging);
+    return result;
+}
+
+PainterCanvas::PainterCanvas(QPainter& painter, QPagedPaintDevice& device)
+    : painter_(painter)
+    , device_(device)
+    , metrics_(painter.font(), &device)
+{
+    setFont(font_);
+}
+
+int PainterCanvas::pageWidth() const { return device_.width(); }
+int PainterCanvas::pageHeight() const { return device_.height(); }
+
+void PainterCanvas::setFont(const Font& font)
+{
+    font_ = font;
+    painter_.setFont(toQFont(font));
+    metrics_ = painter_.fontMetrics();
+}
+
+int PainterCanvas::textWidth(std::string_view text)
+{
+    return metrics_.horizontalAdvance(fromCp1252(text));
+}
+
+void PainterCanvas::textOut(int x, int y, std::string_view text)
+{
+    // QPainter places text by its baseline; the original platform by the top of the cell.
+    painter_.drawText(QPoint(x, y + metrics_.ascent()), fromCp1252(text));
+}
+
+void PainterCanvas::newPage()
+{
+    if (!device_.newPage())
+        throw PrinterError("The printer could not start a new page");
+}
+
+} // namespace platform
