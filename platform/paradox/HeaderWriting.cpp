@@ -110,9 +110,9 @@ void checkNewTable(const NewTable& table, std::string_view file)
             fail(file, which + ": impossible size " + std::to_string(field.size));
         const std::optional<int> storage = fieldStorageSize(static_cast<std::uint8_t>(field.type), field.size);
         if (!storage)
-            fail(file, which + ": impossible size " + std::to_string(field.size) + " for a " + fieldTypeName(field.type) + " field");
+            fail(file, which + ": impossible size " + std::to_string(field.size) + " for a field of type " + fieldTypeName(field.type));
         if (static_cast<int>(i) < table.keyFieldCount && isBlobType(field.type))
-            fail(file, which + ": a " + std::string(fieldTypeName(field.type)) + " field cannot be a key field");
+            fail(file, which + ": a field of type " + std::string(fieldTypeName(field.type)) + " cannot be a key field");
         recordSize += *storage;
     }
     if (recordSize + 6 > table.blockSizeKiB * 1024)

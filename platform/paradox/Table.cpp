@@ -82,7 +82,7 @@ struct Table::Data {
     [[noreturn]] void wrongType(int field, const char* wanted) const
     {
         const FieldDef& def = fields[static_cast<std::size_t>(field)];
-        fail(name, "field \"" + def.name + "\" is a " + fieldTypeName(def.type) + " field, not " + wanted);
+        fail(name, "field \"" + def.name + "\" is of type " + fieldTypeName(def.type) + ", not " + wanted);
     }
 
     const MemoFile& memoFile() const
@@ -267,8 +267,8 @@ std::optional<std::size_t> Table::findKey(std::span<const std::string> key) cons
     for (int i = 0; i < keyFields; ++i) {
         const FieldType type = d.header.layout[static_cast<std::size_t>(i)].type;
         if (type != FieldType::Alpha && type != FieldType::Short && type != FieldType::Long && type != FieldType::AutoIncrement)
-            fail(d.name, "key field \"" + d.fields[static_cast<std::size_t>(i)].name + "\" is a " + fieldTypeName(type)
-                    + " field; only alpha and integer keys can be looked up");
+            fail(d.name, "key field \"" + d.fields[static_cast<std::size_t>(i)].name + "\" is of type " + fieldTypeName(type)
+                    + "; only alpha and integer keys can be looked up");
     }
     // Keys are joined with NUL, which no stored key text holds.
     const auto joined = [keyFields](auto&& part) {

@@ -50,10 +50,22 @@ struct FieldDef {
     int size;   // bytes in the record; for Bcd the number of decimals, as the header stores it
 };
 
-struct Date { std::int32_t day; };                 // 1 = 0001-01-01
-struct Time { std::int32_t milliseconds; };        // since midnight
-struct Timestamp { double milliseconds; };         // since day 0
-struct Bcd { std::string text; };                  // the decimal number as text, e.g. "-1.23"
+struct Date {                                      // 1 = 0001-01-01
+    std::int32_t day;
+    bool operator==(const Date&) const = default;
+};
+struct Time {                                      // since midnight
+    std::int32_t milliseconds;
+    bool operator==(const Time&) const = default;
+};
+struct Timestamp {                                 // since day 0 (the day before 0001-01-01)
+    double milliseconds;
+    bool operator==(const Timestamp&) const = default;
+};
+struct Bcd {                                       // the decimal number as text, e.g. "-1.23"
+    std::string text;
+    bool operator==(const Bcd&) const = default;
+};
 
 // One field value. monostate is NULL. Text (alpha, memo) is Windows-1252; blobs, formatted
 // memos, OLE, graphics and bytes fields are their raw bytes in a std::string.

@@ -126,8 +126,8 @@ TableHeader parseTableHeader(std::string_view file, std::string_view name)
                 + std::to_string(header.blockSize) + " bytes");
     for (int i = 0; i < header.keyFieldCount; ++i) {
         if (isBlobType(header.fields[static_cast<std::size_t>(i)].type))
-            fail(name, "key field " + std::to_string(i + 1) + " is a " + fieldTypeName(header.fields[static_cast<std::size_t>(i)].type)
-                    + " field");
+            fail(name, "key field " + std::to_string(i + 1) + " is of type " + fieldTypeName(header.fields[static_cast<std::size_t>(i)].type)
+                    + ", which cannot be a key");
     }
 
     offset += 4 + static_cast<std::size_t>(fieldCount) * 4;   // name pointers: run-time values
