@@ -130,8 +130,9 @@ TEST_P(TableWriterCase, PxlibReadsTheTableWithoutMemosAndAcceptsItsIndex)
     }
     // pxlib checks one-level indexes only as Paradox writes them; for more levels it assumes a
     // layout that Paradox's own files do not have (the root inside the chain), so it is no judge.
-    if (param.rows <= 300)
+    if (param.rows <= 300) {
         EXPECT_EQ(paradox_test::pxlibIndexErrors(dir / "Leden.DB", dir / "Leden.PX"), std::vector<std::string>{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
