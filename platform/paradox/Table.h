@@ -50,10 +50,22 @@ struct FieldDef {
     int size;   // bytes in the record; for Bcd the number of decimals, as the header stores it
 };
 
-struct Date { std::int32_t day; };                 // 1 = 0001-01-01
-struct Time { std::int32_t milliseconds; };        // since midnight
-struct Timestamp { double milliseconds; };         // since day 0
-struct Bcd { std::string text; };                  // the decimal number as text, e.g. "-1.23"
+struct Date {                                      // 1 = 0001-01-01
+    std::int32_t day;
+    bool operator==(const Date&) const = default;
+};
+struct Time {                                      // since midnight
+    std::int32_t milliseconds;
+    bool operator==(const Time&) const = default;
+};
+struct Timestamp {                                 // since day 0 (the day before 0001-01-01)
+    double milliseconds;
+    bool operator==(const Timestamp&) const = default;
+};
+struct Bcd {                                       // the decimal number as text, e.g. "-1.23"
+    std::string text;
+    bool operator==(const Bcd&) const = default;
+};
 
 // One field value. monostate is NULL. Text (alpha, memo) is Windows-1252; blobs, formatted
 // memos, OLE, graphics and bytes fields are their raw bytes in a std::string.
@@ -64,6 +76,10 @@ public:
     // Opens the .DB file (and the .MB beside it when the table has memo or blob fields).
     // Throws ParadoxError for a missing, unreadable, encrypted or malformed file.
     static Table open(const std::filesystem::path& dbFile);
+    // The same for a table held in memory: `dbBytes` the .DB file, `mbBytes` its .MB (nothing
+    // when there is none). `name` stands for the file in messages and path(). The checks and
+    // errors are those of open().
+    static Table fromBytes(const std::filesystem::path& name, std::string dbBytes, std::optional<std::string> mbBytes);
 
     Table(Table&&) noexcept;
     Table& operator=(Table&&) noexcept;
@@ -80,6 +96,9 @@ public:
     // Records in table order: the block chain, which for a keyed table is primary-key order.
     std::size_t recordCount() const;
 
+    // The accessors below throw std::out_of_range for a record or field index out of range.
+    // A table is not for concurrent use: memos are read from the .MB on first need.
+
     bool isNull(std::size_t record, int field) const;
     // An alpha or memo field as Windows-1252 text; NULL gives an empty text.
     // Throws ParadoxError for a field of another type or a memo that cannot be read.
@@ -91,6 +110,9 @@ public:
 
     // The record whose key fields equal `key` (one text per key field, alpha keys as
     // Windows-1252 text, compared exactly), or nothing.
+    // Integer key fields (short, long, autoincrement) compare with their decimal text ("-12").
+    // Throws ParadoxError for an unkeyed table or a key field of another type, and
+    // std::invalid_argument when `key` does not hold one text per key field.
     std::optional<std::size_t> findKey(std::span<const std::string> key) const;
 
 private:

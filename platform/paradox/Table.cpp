@@ -1,0 +1,300 @@
+#include "platform/paradox/Table.h"
+
+#include "platform/paradox/BlockChain.h"
+#include "platform/paradox/Bytes.h"
+#include "platform/paradox/CodePage.h"
+#include "platform/paradox/Errors.h"
+#include "platform/paradox/FieldDecoding.h"
+#include "platform/paradox/MemoFile.h"
+#include "platform/paradox/TableFiles.h"
+#include "platform/paradox/TableHeader.h"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace platform::paradox {
+
+namespace {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool hasBlobFields(const TableHeader& header)
+{
+    for (const FieldLayout& field : header.layout) {
+        if (isBlobType(field.type))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+struct Table::Data {
+    Data(std::filesystem::path file, std::string bytes)
+        : path(std::move(file)), name(path.string()), db(std::move(bytes)), header(parseTableHeader(db, name)),
+          codePage(CodePage::forTable(header.codePage, header.hasCodePage, header.sortOrderName)),
+          records(indexRecords(db, header, name))
+    {
+        fields = header.fields;
+        for (FieldDef& field : fields)
+            codePage.toWindows1252(field.name);
+    }
+
+    std::filesystem::path path;
+    std::string name;
+    std::string db;
+    TableHeader header;
+    CodePage codePage;
+    std::vector<FieldDef> fields;   // names in Windows-1252
+    std::vector<std::uint32_t> records;
+
+    std::filesystem::path memoPath;
+    mutable std::optional<MemoFile> memo;
+    mutable std::optional<std::unordered_map<std::string, std::size_t>> keyIndex;
+
+    const FieldLayout& layoutOf(int field) const
+    {
+        if (field < 0 || static_cast<std::size_t>(field) >= header.layout.size())
+            throw std::out_of_range(name + ": no field " + std::to_string(field) + " (the table has "
+                                    + std::to_string(header.layout.size()) + ")");
+        return header.layout[static_cast<std::size_t>(field)];
+    }
+
+    const unsigned char* bytesOf(std::size_t record, const FieldLayout& layout) const
+    {
+        if (record >= records.size())
+            throw std::out_of_range(name + ": no record " + std::to_string(record) + " (the table has "
+                                    + std::to_string(records.size()) + ")");
+        return reinterpret_cast<const unsigned char*>(db.data()) + records[record] + layout.offset;
+    }
+
+    [[noreturn]] void wrongType(int field, const char* wanted) const
+    {
+        const FieldDef& def = fields[static_cast<std::size_t>(field)];
+        fail(name, "field \"" + def.name + "\" is of type " + fieldTypeName(def.type) + ", not " + wanted);
+    }
+
+    const MemoFile& memoFile() const
+    {
+        if (!memo)
+            memo.emplace(memoPath.string(), readWholeFile(memoPath));
+        return *memo;
+    }
+
+    // The stored bytes of a memo or blob field, from its leader or the .MB.
+    std::string blobBytes(std::size_t record, int field, const FieldLayout& layout, const unsigned char* bytes) const
+    {
+        const std::size_t leaderSize = static_cast<std::size_t>(layout.size) - 10;
+        const std::size_t length = bytes::le32(bytes + leaderSize + 4);
+        if (length <= leaderSize)
+            return std::string(reinterpret_cast<const char*>(bytes), length);
+        return memoFile().read(bytes, layout.size, layout.type, record, fields[static_cast<std::size_t>(field)].name);
+    }
+
+    std::string alphaText(const unsigned char* bytes, int size) const
+    {
+        const void* end = std::memchr(bytes, '\0', static_cast<std::size_t>(size));
+        const std::size_t length = end == nullptr ? static_cast<std::size_t>(size)
+                                                  : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes);
+        std::string text(reinterpret_cast<const char*>(bytes), length);
+        codePage.toWindows1252(text);
+        return text;
+    }
+
+    std::string keyText(std::size_t record, int field) const
+    {
+        const FieldLayout& layout = header.layout[static_cast<std::size_t>(field)];
+        const unsigned char* bytes = bytesOf(record, layout);
+        switch (layout.type) {
+        case FieldType::Alpha:
+            return alphaText(bytes, layout.size);
+        case FieldType::Short:
+            return isAllZero(bytes, 2) ? std::string() : std::to_string(decodeShort(bytes));
+        case FieldType::Long:
+        case FieldType::AutoIncrement:
+            return isAllZero(bytes, 4) ? std::string() : std::to_string(decodeLong(bytes));
+        default:
+            return std::string();   // findKey admits only the types above
+        }
+    }
+};
+
+Table::Table(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+Table::Table(Table&&) noexcept = default;
+Table& Table::operator=(Table&&) noexcept = default;
+Table::~Table() = default;
+
+Table Table::open(const std::filesystem::path& dbFile)
+{
+    auto data = std::make_unique<Data>(dbFile, readWholeFile(dbFile));
+    if (hasBlobFields(data->header)) {
+        // The .MB is read when a blob first needs it; here only that it is there and has a header.
+        data->memoPath = companionFile(dbFile, "MB");
+        std::error_code error;
+        if (!std::filesystem::exists(data->memoPath, error))
+            fail(data->name, "the memo file " + data->memoPath.string() + " is missing");
+        std::size_t size = 0;
+        const std::string start = readFileStart(data->memoPath, memoBlockSize, size);
+        MemoFile::checkHeaderBlock(start, size, data->memoPath.string());
+    }
+    return Table(std::move(data));
+}
+
+Table Table::fromBytes(const std::filesystem::path& name, std::string dbBytes, std::optional<std::string> mbBytes)
+{
+    auto data = std::make_unique<Data>(name, std::move(dbBytes));
+    if (hasBlobFields(data->header)) {
+        data->memoPath = companionFile(name, "MB");
+        if (!mbBytes)
+            fail(data->name, "the memo file " + data->memoPath.string() + " is missing");
+        data->memo.emplace(data->memoPath.string(), std::move(*mbBytes));
+    }
+    return Table(std::move(data));
+}
+
+const std::filesystem::path& Table::path() const { return data_->path; }
+int Table::fileVersion() const { return data_->header.fileVersion; }
+int Table::codePage() const { return data_->header.codePage; }
+const std::vector<FieldDef>& Table::fields() const { return data_->fields; }
+int Table::keyFieldCount() const { return data_->header.keyFieldCount; }
+std::size_t Table::recordCount() const { return data_->records.size(); }
+
+std::optional<int> Table::fieldIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < data_->fields.size(); ++i) {
+        if (equalsIgnoringCase(data_->fields[i].name, name))
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+bool Table::isNull(std::size_t record, int field) const
+{
+    const FieldLayout& layout = data_->layoutOf(field);
+    return isNullField(layout.type, data_->bytesOf(record, layout), layout.size);
+}
+
+std::string Table::text(std::size_t record, int field) const
+{
+    const Data& d = *data_;
+    const FieldLayout& layout = d.layoutOf(field);
+    const unsigned char* bytes = d.bytesOf(record, layout);
+    if (layout.type == FieldType::Alpha)
+        return d.alphaText(bytes, layout.size);
+    if (layout.type != FieldType::Memo)
+        d.wrongType(field, "text");
+    std::string text = d.blobBytes(record, field, layout, bytes);
+    d.codePage.toWindows1252(text);
+    return text;
+}
+
+bool Table::logical(std::size_t record, int field) const
+{
+    const Data& d = *data_;
+    const FieldLayout& layout = d.layoutOf(field);
+    if (layout.type != FieldType::Logical)
+        d.wrongType(field, "logical");
+    const unsigned char byte = *d.bytesOf(record, layout);
+    if (byte == 0x81)
+        return true;
+    if (byte == 0x80 || byte == 0)
+        return false;
+    fail(d.name, "record " + std::to_string(record + 1) + ", field \"" + d.fields[static_cast<std::size_t>(field)].name
+            + "\": impossible logical value " + std::to_string(byte));
+}
+
+Value Table::value(std::size_t record, int field) const
+{
+    const Data& d = *data_;
+    const FieldLayout& layout = d.layoutOf(field);
+    const unsigned char* bytes = d.bytesOf(record, layout);
+    if (isNullField(layout.type, bytes, layout.size))
+        return std::monostate{};
+    switch (layout.type) {
+    case FieldType::Alpha:
+        return d.alphaText(bytes, layout.size);
+    case FieldType::Date:
+        return Date{decodeLong(bytes)};
+    case FieldType::Short:
+        return decodeShort(bytes);
+    case FieldType::Long:
+    case FieldType::AutoIncrement:
+        return decodeLong(bytes);
+    case FieldType::Currency:
+    case FieldType::Number:
+        return decodeDouble(bytes);
+    case FieldType::Timestamp:
+        return Timestamp{decodeDouble(bytes)};
+    case FieldType::Time:
+        return Time{decodeLong(bytes)};
+    case FieldType::Logical:
+        return logical(record, field);
+    case FieldType::Memo:
+        return text(record, field);
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+        return d.blobBytes(record, field, layout, bytes);
+    case FieldType::Bcd:
+        return Bcd{decodeBcd(bytes)};
+    case FieldType::Bytes:
+        return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(layout.size));
+    }
+    return std::monostate{};
+}
+
+std::optional<std::size_t> Table::findKey(std::span<const std::string> key) const
+{
+    const Data& d = *data_;
+    const int keyFields = d.header.keyFieldCount;
+    if (keyFields == 0)
+        fail(d.name, "the table has no primary key to look up");
+    if (key.size() != static_cast<std::size_t>(keyFields))
+        throw std::invalid_argument(d.name + ": a key of " + std::to_string(key.size()) + " values for "
+                                    + std::to_string(keyFields) + " key fields");
+    for (int i = 0; i < keyFields; ++i) {
+        const FieldType type = d.header.layout[static_cast<std::size_t>(i)].type;
+        if (type != FieldType::Alpha && type != FieldType::Short && type != FieldType::Long && type != FieldType::AutoIncrement)
+            fail(d.name, "key field \"" + d.fields[static_cast<std::size_t>(i)].name + "\" is of type " + fieldTypeName(type)
+                    + "; only alpha and integer keys can be looked up");
+    }
+    // Keys are joined with NUL, which no stored key text holds.
+    const auto joined = [keyFields](auto&& part) {
+        std::string result;
+        for (int i = 0; i < keyFields; ++i) {
+            if (i > 0)
+                result.push_back('\0');
+            result += part(i);
+        }
+        return result;
+    };
+    if (!d.keyIndex) {
+        std::unordered_map<std::string, std::size_t> index;
+        index.reserve(d.records.size());
+        for (std::size_t record = 0; record < d.records.size(); ++record)
+            index.emplace(joined([&](int i) { return d.keyText(record, i); }), record);
+        d.keyIndex = std::move(index);
+    }
+    for (const std::string& part : key) {
+        if (part.find('\0') != std::string::npos)
+            return std::nullopt;
+    }
+    const auto found = d.keyIndex->find(joined([&](int i) { return key[static_cast<std::size_t>(i)]; }));
+    if (found == d.keyIndex->end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace platform::paradox
