@@ -7,6 +7,8 @@
 function(welmor_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Tests include the forms' generated ui_*.h; they are built with the forms, not here.
+  set_target_properties(${name} PROPERTIES AUTOUIC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} welmor_test_support GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE welmor_gui_test_main)
