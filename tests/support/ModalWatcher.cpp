@@ -1,8 +1,12 @@
 #include "tests/support/ModalWatcher.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -60,5 +64,27 @@ ModalWatcher::Answer clickButton(QMessageBox::StandardButton which)
 ModalWatcher::Answer ModalWatcher::clickYes() { return clickButton(QMessageBox::Yes); }
 ModalWatcher::Answer ModalWatcher::clickNo() { return clickButton(QMessageBox::No); }
 ModalWatcher::Answer ModalWatcher::clickOk() { return clickButton(QMessageBox::Ok); }
+
+} // namespace testing_support
+
+namespace testing_support {
+
+ModalWatcher::Answer ModalWatcher::chooseFile(const std::filesystem::path& file)
+{
+    return [file](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "expected a file dialog, got " << w->metaObject()->className();
+            w->close();
+            return;
+        }
+        // Typed into the name field, as a user does: selectFile() alone does not take a file
+        // that does not exist yet.
+        dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QString::fromStdString(file.filename().string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
 
 } // namespace testing_support

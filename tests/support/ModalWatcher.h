@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     static Answer clickYes();
     static Answer clickNo();
     static Answer clickOk();
+    // Answers a (non-native) file dialog with `file`, as if the user typed its name and pressed
+    // the dialog's accept button.
+    static Answer chooseFile(const std::filesystem::path& file);
 
 private:
     void poll();
