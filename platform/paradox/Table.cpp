@@ -41,8 +41,9 @@ bool hasBlobFields(const TableHeader& header)
 } // namespace
 
 struct Table::Data {
-    Data(std::filesystem::path file, std::string bytes)
-        : path(std::move(file)), name(path.string()), db(std::move(bytes)), header(parseTableHeader(db, name)),
+    Data(std::filesystem::path table, FileBytes bytes)
+        : path(std::move(table)), name(path.string()), file(std::move(bytes)), db(file.view()),
+          header(parseTableHeader(db, name)),
           codePage(CodePage::forTable(header.codePage, header.hasCodePage, header.sortOrderName)),
           records(indexRecords(db, header, name))
     {
@@ -53,7 +54,8 @@ struct Table::Data {
 
     std::filesystem::path path;
     std::string name;
-    std::string db;
+    FileBytes file;
+    std::string_view db;
     TableHeader header;
     CodePage codePage;
     std::vector<FieldDef> fields;   // names in Windows-1252
@@ -88,7 +90,7 @@ struct Table::Data {
     const MemoFile& memoFile() const
     {
         if (!memo)
-            memo.emplace(memoPath.string(), readWholeFile(memoPath));
+            memo.emplace(memoPath.string(), FileBytes::map(memoPath));
         return *memo;
     }
 
@@ -137,7 +139,7 @@ Table::~Table() = default;
 
 Table Table::open(const std::filesystem::path& dbFile)
 {
-    auto data = std::make_unique<Data>(dbFile, readWholeFile(dbFile));
+    auto data = std::make_unique<Data>(dbFile, FileBytes::map(dbFile));
     if (hasBlobFields(data->header)) {
         // The .MB is read when a blob first needs it; here only that it is there and has a header.
         data->memoPath = companionFile(dbFile, "MB");
@@ -153,12 +155,12 @@ Table Table::open(const std::filesystem::path& dbFile)
 
 Table Table::fromBytes(const std::filesystem::path& name, std::string dbBytes, std::optional<std::string> mbBytes)
 {
-    auto data = std::make_unique<Data>(name, std::move(dbBytes));
+    auto data = std::make_unique<Data>(name, FileBytes(std::move(dbBytes)));
     if (hasBlobFields(data->header)) {
         data->memoPath = companionFile(name, "MB");
         if (!mbBytes)
             fail(data->name, "the memo file " + data->memoPath.string() + " is missing");
-        data->memo.emplace(data->memoPath.string(), std::move(*mbBytes));
+        data->memo.emplace(data->memoPath.string(), FileBytes(std::move(*mbBytes)));
     }
     return Table(std::move(data));
 }
