@@ -1,5 +1,6 @@
 #include "platform/paradox/Table.h"
 
+#include "platform/paradox/AsciiCase.h"
 #include "platform/paradox/BlockChain.h"
 #include "platform/paradox/Bytes.h"
 #include "platform/paradox/CodePage.h"
@@ -15,19 +16,6 @@
 namespace platform::paradox {
 
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 bool hasBlobFields(const TableHeader& header)
 {
@@ -175,7 +163,7 @@ std::size_t Table::recordCount() const { return data_->records.size(); }
 std::optional<int> Table::fieldIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < data_->fields.size(); ++i) {
-        if (equalsIgnoringCase(data_->fields[i].name, name))
+        if (equalsIgnoringAsciiCase(data_->fields[i].name, name))
             return static_cast<int>(i);
     }
     return std::nullopt;
