@@ -190,6 +190,7 @@ int main(int argc, char** argv)
     std::printf("writer: %d rows in %.3f s; Leden.DB %ju bytes, Leden.MB %ju bytes\n", rows, secondsSince(start),
                 static_cast<std::uintmax_t>(std::filesystem::file_size(dir / "Leden.DB")),
                 static_cast<std::uintmax_t>(std::filesystem::file_size(dir / "Leden.MB")));
+    std::fflush(stdout);
     if (argc > 2) {
         std::printf("kept in %s\n", dir.c_str());
         return 0;
