@@ -1,5 +1,7 @@
 #include "platform/paradox/CodePage.h"
 
+#include "platform/paradox/AsciiCase.h"
+
 #include <array>
 
 namespace platform::paradox {
@@ -10,19 +12,6 @@ extern const unsigned char cp850ToCp1252[128];
 extern const unsigned char roman8ToCp1252[128];
 } // namespace codepages
 
-namespace {
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-} // namespace
 
 CodePage CodePage::forNumber(int codePage)
 {
@@ -37,7 +26,7 @@ CodePage CodePage::forTable(int codePage, bool headerHasCodePage, std::string_vi
 {
     if (!headerHasCodePage)
         return forNumber(437);
-    if (codePage == 0 && equalsIgnoringCase(sortOrderName, "BLROM800"))
+    if (codePage == 0 && equalsIgnoringAsciiCase(sortOrderName, "BLROM800"))
         return CodePage(codepages::roman8ToCp1252);
     return forNumber(codePage);
 }

@@ -1,5 +1,6 @@
 #include "platform/paradox/HeaderWriting.h"
 
+#include "platform/paradox/AsciiCase.h"
 #include "platform/paradox/Bytes.h"
 #include "platform/paradox/CodePage.h"
 #include "platform/paradox/Errors.h"
@@ -19,19 +20,6 @@ constexpr int maxNameLength = 25;
 // Values the engine keeps in memory and writes out as they happen to be; readers ignore them,
 // but a zero in some of them is taken for "no table", so they get plausible addresses.
 constexpr std::uint32_t runtimePointer = 0x6BDF2EF2;
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 bool hasDataHeader(int fileVersion) { return fileVersion >= 5; }
 
@@ -103,7 +91,7 @@ void checkNewTable(const NewTable& table, std::string_view file)
         if (field.name.find('\0') != std::string::npos)
             fail(file, which + ": a field name cannot hold a NUL");
         for (std::size_t j = 0; j < i; ++j) {
-            if (sameName(table.fields[j].name, field.name))
+            if (equalsIgnoringAsciiCase(table.fields[j].name, field.name))
                 fail(file, which + ": the name is used twice");
         }
         if (field.size < 0 || field.size > 255)

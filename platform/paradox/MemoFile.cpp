@@ -18,7 +18,7 @@ constexpr std::size_t graphicPrefix = 8;
 
 } // namespace
 
-MemoFile::MemoFile(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes))
+MemoFile::MemoFile(std::string name, FileBytes bytes) : name_(std::move(name)), file_(std::move(bytes)), bytes_(file_.view())
 {
     checkHeaderBlock(bytes_, bytes_.size(), name_);
 }

@@ -1,5 +1,6 @@
 #include "platform/paradox/Table.h"
 
+#include "platform/paradox/AsciiCase.h"
 #include "platform/paradox/BlockChain.h"
 #include "platform/paradox/Bytes.h"
 #include "platform/paradox/CodePage.h"
@@ -16,19 +17,6 @@ namespace platform::paradox {
 
 namespace {
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool hasBlobFields(const TableHeader& header)
 {
     for (const FieldLayout& field : header.layout) {
@@ -41,8 +29,9 @@ bool hasBlobFields(const TableHeader& header)
 } // namespace
 
 struct Table::Data {
-    Data(std::filesystem::path file, std::string bytes)
-        : path(std::move(file)), name(path.string()), db(std::move(bytes)), header(parseTableHeader(db, name)),
+    Data(std::filesystem::path table, FileBytes bytes)
+        : path(std::move(table)), name(path.string()), file(std::move(bytes)), db(file.view()),
+          header(parseTableHeader(db, name)),
           codePage(CodePage::forTable(header.codePage, header.hasCodePage, header.sortOrderName)),
           records(indexRecords(db, header, name))
     {
@@ -53,7 +42,8 @@ struct Table::Data {
 
     std::filesystem::path path;
     std::string name;
-    std::string db;
+    FileBytes file;
+    std::string_view db;
     TableHeader header;
     CodePage codePage;
     std::vector<FieldDef> fields;   // names in Windows-1252
@@ -88,7 +78,7 @@ struct Table::Data {
     const MemoFile& memoFile() const
     {
         if (!memo)
-            memo.emplace(memoPath.string(), readWholeFile(memoPath));
+            memo.emplace(memoPath.string(), FileBytes::map(memoPath));
         return *memo;
     }
 
@@ -137,7 +127,7 @@ Table::~Table() = default;
 
 Table Table::open(const std::filesystem::path& dbFile)
 {
-    auto data = std::make_unique<Data>(dbFile, readWholeFile(dbFile));
+    auto data = std::make_unique<Data>(dbFile, FileBytes::map(dbFile));
     if (hasBlobFields(data->header)) {
         // The .MB is read when a blob first needs it; here only that it is there and has a header.
         data->memoPath = companionFile(dbFile, "MB");
@@ -153,12 +143,12 @@ Table Table::open(const std::filesystem::path& dbFile)
 
 Table Table::fromBytes(const std::filesystem::path& name, std::string dbBytes, std::optional<std::string> mbBytes)
 {
-    auto data = std::make_unique<Data>(name, std::move(dbBytes));
+    auto data = std::make_unique<Data>(name, FileBytes(std::move(dbBytes)));
     if (hasBlobFields(data->header)) {
         data->memoPath = companionFile(name, "MB");
         if (!mbBytes)
             fail(data->name, "the memo file " + data->memoPath.string() + " is missing");
-        data->memo.emplace(data->memoPath.string(), std::move(*mbBytes));
+        data->memo.emplace(data->memoPath.string(), FileBytes(std::move(*mbBytes)));
     }
     return Table(std::move(data));
 }
@@ -173,7 +163,7 @@ std::size_t Table::recordCount() const { return data_->records.size(); }
 std::optional<int> Table::fieldIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < data_->fields.size(); ++i) {
-        if (equalsIgnoringCase(data_->fields[i].name, name))
+        if (equalsIgnoringAsciiCase(data_->fields[i].name, name))
             return static_cast<int>(i);
     }
     return std::nullopt;

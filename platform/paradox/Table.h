@@ -67,14 +67,18 @@ struct Bcd {                                       // the decimal number as text
     bool operator==(const Bcd&) const = default;
 };
 
-// One field value. monostate is NULL. Text (alpha, memo) is Windows-1252; blobs, formatted
-// memos, OLE, graphics and bytes fields are their raw bytes in a std::string.
+// One field value. monostate is NULL. Text (alpha, memo) is Windows-1252, converted from the
+// table's code page (CodePage.h: 437, 850 and HP Roman-8 are mapped, others kept as bytes);
+// blobs, formatted memos, OLE, graphics (the image, without the .MB's 8-byte prefix) and bytes
+// fields are their raw bytes in a std::string.
 using Value = std::variant<std::monostate, std::string, bool, std::int32_t, double, Date, Time, Timestamp, Bcd>;
 
 class Table {
 public:
     // Opens the .DB file (and the .MB beside it when the table has memo or blob fields).
-    // Throws ParadoxError for a missing, unreadable, encrypted or malformed file.
+    // Throws ParadoxError for a missing, unreadable, encrypted or malformed file. The header,
+    // every block of the chain and the .MB's header block are checked here; a memo's pointer
+    // when the memo is read. The files are mapped, not copied (TableFiles.h).
     static Table open(const std::filesystem::path& dbFile);
     // The same for a table held in memory: `dbBytes` the .DB file, `mbBytes` its .MB (nothing
     // when there is none). `name` stands for the file in messages and path(). The checks and

@@ -2,6 +2,11 @@
 
 #include "platform/paradox/Errors.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,18 +43,26 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File openForReading(const std::filesystem::path& file)
+void checkNotADirectory(const std::filesystem::path& file)
 {
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
         fail(file.string(), "is a directory, not a file");
+}
+
+[[noreturn]] void failToOpen(const std::filesystem::path& file, int code)
+{
+    if (code == ENOENT)
+        fail(file.string(), "the file does not exist");
+    fail(file.string(), std::string("cannot open the file: ") + std::strerror(code));
+}
+
+File openForReading(const std::filesystem::path& file)
+{
+    checkNotADirectory(file);
     File handle(std::fopen(file.c_str(), "rb"));
-    if (!handle) {
-        const int code = errno;
-        if (code == ENOENT)
-            fail(file.string(), "the file does not exist");
-        fail(file.string(), std::string("cannot open the file: ") + std::strerror(code));
-    }
+    if (!handle)
+        failToOpen(file, errno);
     return handle;
 }
 
@@ -78,6 +91,62 @@ std::string readBytes(std::FILE* handle, std::size_t count, const std::filesyste
 
 } // namespace
 
+FileBytes::FileBytes(std::string bytes) : owned_(std::move(bytes)) {}
+
+FileBytes FileBytes::map(const std::filesystem::path& file)
+{
+    checkNotADirectory(file);
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        failToOpen(file, errno);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        fail(file.string(), std::string("cannot read the file: ") + std::strerror(code));
+    }
+    FileBytes bytes;
+    if (status.st_size > 0) {
+        bytes.size_ = static_cast<std::size_t>(status.st_size);
+        void* mapping = ::mmap(nullptr, bytes.size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+        if (mapping == MAP_FAILED) {
+            const int code = errno;
+            ::close(descriptor);
+            fail(file.string(), std::string("cannot read the file: ") + std::strerror(code));
+        }
+        bytes.mapping_ = mapping;
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : owned_(std::move(other.owned_)), mapping_(other.mapping_), size_(other.size_)
+{
+    other.mapping_ = nullptr;
+    other.size_ = 0;
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
+{
+    if (this != &other) {
+        if (mapping_ != nullptr)
+            ::munmap(mapping_, size_);
+        owned_ = std::move(other.owned_);
+        mapping_ = other.mapping_;
+        size_ = other.size_;
+        other.mapping_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+FileBytes::~FileBytes()
+{
+    if (mapping_ != nullptr)
+        ::munmap(mapping_, size_);
+}
+
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension)
 {
     const bool upper = upperCaseExtension(dbFile);
@@ -91,13 +160,6 @@ std::filesystem::path companionFile(const std::filesystem::path& dbFile, const s
     if (std::filesystem::exists(other, error))
         return other;
     return preferred;
-}
-
-std::string readWholeFile(const std::filesystem::path& file)
-{
-    File handle = openForReading(file);
-    const std::size_t size = sizeOf(handle.get(), file);
-    return readBytes(handle.get(), size, file);
 }
 
 std::string readFileStart(const std::filesystem::path& file, std::size_t count, std::size_t& fileSize)
