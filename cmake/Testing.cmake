@@ -1,9 +1,7 @@
 # welmor_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <labels...>])
 # One GoogleTest executable, each of its tests registered with CTest. GUI tests get a QApplication
-# on the offscreen platform (tests/support/GuiTestMain.cpp).
-# CUPS_SERVER names a socket that does not exist, so that no test asks a real print server (one
-# that accepts and never answers would hold Qt's printer queries for ever); tests that print to
-# a queue start their own server (tests/support/CupsServer.h), which overrides it.
+# on the offscreen platform (tests/support/GuiTestMain.cpp). Every test's main() sets the test
+# environment first (tests/support/TestEnvironment.h).
 function(welmor_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -13,10 +11,9 @@ function(welmor_add_test name)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE welmor_gui_test_main)
   else()
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE welmor_test_main)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WELMOR_BUILD_DIR=${PROJECT_BINARY_DIR};CUPS_SERVER=/nonexistent/welmor-no-print-server.sock"
-               LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

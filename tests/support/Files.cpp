@@ -1,6 +1,5 @@
 #include "tests/support/Files.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -25,20 +24,8 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes)
         throw std::runtime_error("cannot write " + file.string());
 }
 
-namespace {
-// CTest sets the variables for each test; the paths of the configured build stand in when it
-// does not (gtest_discover_tests passes only the first of several ENVIRONMENT entries on).
-std::filesystem::path fromEnvironment(const char* name, const char* configured)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0')
-        return configured;
-    return value;
-}
-} // namespace
-
-std::filesystem::path sourceDir() { return fromEnvironment("WELMOR_SOURCE_DIR", WELMOR_CONFIGURED_SOURCE_DIR); }
-std::filesystem::path buildDir() { return fromEnvironment("WELMOR_BUILD_DIR", WELMOR_CONFIGURED_BUILD_DIR); }
+std::filesystem::path sourceDir() { return WELMOR_CONFIGURED_SOURCE_DIR; }
+std::filesystem::path buildDir() { return WELMOR_CONFIGURED_BUILD_DIR; }
 std::filesystem::path fixture(const std::string& relative) { return sourceDir() / "tests" / "fixtures" / relative; }
 
 } // namespace testing_support

@@ -10,7 +10,7 @@ namespace testing_support {
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
 
-// The source tree (from WELMOR_SOURCE_DIR, set by CTest) and the build tree (WELMOR_BUILD_DIR).
+// The source tree and the build tree the tests were configured with.
 std::filesystem::path sourceDir();
 std::filesystem::path buildDir();
 // tests/fixtures/<relative>

@@ -179,6 +179,7 @@ TEST(PdfPrint, PrintingToAFileAsksNoPrintServer)
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const std::string server = "127.0.0.1:" + std::to_string(silent.serverPort());
+    const std::string previous = std::getenv("CUPS_SERVER") ? std::getenv("CUPS_SERVER") : "";
     setenv("CUPS_SERVER", server.c_str(), 1);
     cupsSetServer(server.c_str());
     alarm(60); // a hang ends the test instead of the whole run
@@ -192,7 +193,7 @@ TEST(PdfPrint, PrintingToAFileAsksNoPrintServer)
 
     alarm(0);
     cupsSetServer(nullptr);
-    unsetenv("CUPS_SERVER");
+    setenv("CUPS_SERVER", previous.c_str(), 1);
     EXPECT_EQ(pdfPageCount(dir / "x.pdf"), 1);
 }
 
