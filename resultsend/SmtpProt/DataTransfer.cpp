@@ -17,7 +17,7 @@ namespace smtp {
 namespace {
 
 constexpr int kHeaderBufferSize = 1024;   // a header line of 1023 characters and its zero byte
-constexpr int kBodyLineMax = 1023;        // a body line; one byte more takes the doubled dot
+constexpr int kBodyLineMax = 1023;        // a body line
 
 bool blankAfterTrim(const std::string& text) { return trimControls(text).empty(); }
 
@@ -112,7 +112,7 @@ void TCustomSmtpClient::DataNext()
         return;
     }
 
-    char line[kBodyLineMax + 2] = {};
+    char line[kBodyLineMax + 2] = {};   // the line, its zero byte, and one byte of room
     if (moreLines_) {
         ++bodyLineNumber_;
         try {
@@ -126,12 +126,7 @@ void TCustomSmtpClient::DataNext()
         }
     }
     if (moreLines_) {
-        std::size_t length = strnlen(line, kBodyLineMax);
-        if (line[0] == '.') {
-            std::memmove(line + 1, line, length);
-            ++length;
-        }
-        sendMessageLine(line, length);
+        sendMessageLine(line, strnlen(line, kBodyLineMax));
         return;
     }
 
@@ -141,12 +136,23 @@ void TCustomSmtpClient::DataNext()
 }
 
 // Queues one line and its CR LF; the next line is produced when the socket reports it sent.
+// Every line that begins with "." in the data stream goes out with one more "." in front (the
+// transparency rule of SMTP), also one that begins after a CR LF inside the line or a header line:
+// a "." alone would otherwise end the message early and turn the rest into commands.
 void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 {
-    TriggerDisplay("> " + std::string(text, length));
+    std::string& out = lineOut_;
+    out.clear();
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool lineStart = i == 0 || (i >= 2 && text[i - 2] == '\r' && text[i - 1] == '\n');
+        if (lineStart && text[i] == '.')
+            out += '.';
+        out += text[i];
+    }
+    TriggerDisplay("> " + out);
     if (!socket_->OnDataSent)
         socket_->OnDataSent = [this](std::uint16_t error) { SocketDataSent(error); };
-    socket_->PutDataInSendBuffer(text, static_cast<int>(length));
+    socket_->PutDataInSendBuffer(out.data(), static_cast<int>(out.size()));
     socket_->SendStr("\r\n");
 }
 

@@ -218,6 +218,7 @@ private:
     std::unique_ptr<platform::StringList> headerLines_;
     int bodyLineNumber_ = 0;
     bool moreLines_ = false;
+    std::string lineOut_;
 };
 
 // MailMessage and the files of EmailFiles as one message: without files a plain text message;
