@@ -15,6 +15,8 @@ function(welmor_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WELMOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WELMOR_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    # One variable only: gtest_discover_tests passes a list of several on as separate properties.
+    # The source and build directories come from tests/support (WELMOR_SOURCE_DIR overrides).
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                LABELS "${ARG_LABELS}")
 endfunction()

@@ -432,6 +432,8 @@ void TAsyncSocket::Connect()
 {
     if (d_->sessionOpen)
         throw SocketError("Connect: the socket is already in use");
+    // LastError tells of this attempt only: a failure without a system error leaves it 0.
+    d_->lastError = 0;
     std::string proto = trimmed(Proto);
     std::transform(proto.begin(), proto.end(), proto.begin(), [](unsigned char c) { return std::tolower(c); });
     if (proto != "tcp")

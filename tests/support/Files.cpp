@@ -26,17 +26,18 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes)
 }
 
 namespace {
-std::filesystem::path fromEnvironment(const char* name)
+// The variable when it is set, else the directory this build was configured with.
+std::filesystem::path fromEnvironment(const char* name, const char* configured)
 {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0')
-        throw std::runtime_error(std::string(name) + " is not set; run the tests through ctest");
+        return configured;
     return value;
 }
 } // namespace
 
-std::filesystem::path sourceDir() { return fromEnvironment("WELMOR_SOURCE_DIR"); }
-std::filesystem::path buildDir() { return fromEnvironment("WELMOR_BUILD_DIR"); }
+std::filesystem::path sourceDir() { return fromEnvironment("WELMOR_SOURCE_DIR", WELMOR_DEFAULT_SOURCE_DIR); }
+std::filesystem::path buildDir() { return fromEnvironment("WELMOR_BUILD_DIR", WELMOR_DEFAULT_BUILD_DIR); }
 std::filesystem::path fixture(const std::string& relative) { return sourceDir() / "tests" / "fixtures" / relative; }
 
 } // namespace testing_support

@@ -10,7 +10,8 @@ namespace testing_support {
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
 
-// The source tree (from WELMOR_SOURCE_DIR, set by CTest) and the build tree (WELMOR_BUILD_DIR).
+// The source tree and the build tree this build was configured with; the variables
+// WELMOR_SOURCE_DIR and WELMOR_BUILD_DIR override them.
 std::filesystem::path sourceDir();
 std::filesystem::path buildDir();
 // tests/fixtures/<relative>
