@@ -6,6 +6,7 @@
 #include <QHostInfo>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -25,7 +26,7 @@ namespace platform::net {
 namespace {
 
 // The socket's own deferred work, posted to itself so that it runs from the loop.
-enum class Deferred { DataSent, Deliver, ConnectResult, Broken };
+enum class Deferred { Deliver, ConnectResult, Broken };
 
 class DeferredEvent : public QEvent {
 public:
@@ -113,7 +114,12 @@ std::string LocalHostName()
 }
 
 struct TAsyncSocket::Impl : QObject {
-    explicit Impl(TAsyncSocket& owner) : q(owner) {}
+    explicit Impl(TAsyncSocket& owner) : q(owner)
+    {
+        sentTimer.setSingleShot(true);
+        sentTimer.setInterval(0);
+        QObject::connect(&sentTimer, &QTimer::timeout, this, &Impl::reportSent);
+    }
     ~Impl() override { teardown(); }
 
     TAsyncSocket& q;
@@ -132,7 +138,12 @@ struct TAsyncSocket::Impl : QObject {
     bool peerClosed = false;
     std::string outbox;
     std::size_t outboxStart = 0;
-    bool dataSentPosted = false;
+    bool dataSentDue = false;          // OnDataSent is owed once the system has taken everything
+    // Raises the owed OnDataSent at the loop's next pass. A zero timer rather than a posted
+    // event or a write notifier switched on and off: neither of those is free of system calls
+    // on the GLib event loop, and the mail client sends a message one short line per event.
+    QTimer sentTimer;
+    bool gathering = false;            // inside OnDataSent: writes are gathered, not sent yet
     bool deliverPosted = false;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
@@ -184,17 +195,11 @@ struct TAsyncSocket::Impl : QObject {
         if (e->type() != DeferredEvent::type())
             return QObject::event(e);
         const auto& deferred = static_cast<const DeferredEvent&>(*e);
-        if (deferred.what_ == Deferred::DataSent)
-            dataSentPosted = false;
         if (deferred.what_ == Deferred::Deliver)
             deliverPosted = false;
         if (deferred.session_ != session || !sessionOpen)
             return true;
         switch (deferred.what_) {
-        case Deferred::DataSent:
-            if (state == wsConnected && outboxSize() == 0)
-                raise(q.OnDataSent, std::uint16_t(0));
-            break;
         case Deferred::Deliver:
             deliver();
             break;
@@ -222,6 +227,8 @@ struct TAsyncSocket::Impl : QObject {
         peerClosed = false;
         outbox.clear();
         outboxStart = 0;
+        dataSentDue = false;
+        sentTimer.stop();
         ++session;
     }
 
@@ -255,13 +262,15 @@ struct TAsyncSocket::Impl : QObject {
             return;
         }
         state = wsConnected;
+        if (outboxSize() > 0)
+            dataSentDue = true;
         readNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(readNotifier.get(), &QSocketNotifier::activated, this, &Impl::readable);
         const std::uint64_t current = session;
         if (!raise(q.OnSessionConnected, std::uint16_t(0)) || current != session)
             return;
-        if (outboxSize() > 0)
-            flush();
+        if (outboxSize() > 0 && flush())
+            sentTimer.start();
     }
 
     void connectWritable()
@@ -335,11 +344,7 @@ struct TAsyncSocket::Impl : QObject {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                if (!writeNotifier) {
-                    writeNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
-                    QObject::connect(writeNotifier.get(), &QSocketNotifier::activated, this, &Impl::writable);
-                }
-                writeNotifier->setEnabled(true);
+                watchWritable();
                 if (outboxStart > outbox.size() / 2) {
                     outbox.erase(0, outboxStart);
                     outboxStart = 0;
@@ -351,6 +356,7 @@ struct TAsyncSocket::Impl : QObject {
             lastError = error;
             outbox.clear();
             outboxStart = 0;
+            dataSentDue = false;
             post(Deferred::Broken, error);
             return false;
         }
@@ -359,16 +365,55 @@ struct TAsyncSocket::Impl : QObject {
         return true;
     }
 
+    // Raises the owed OnDataSent. Small writes that the handler makes in answer are gathered:
+    // the event is raised again at once, after the handler has returned, until a block of
+    // SendBlockSize bytes is full or the handler queues nothing more; then the block goes to
+    // the system and the loop gets its turn before the next event. A sender of short lines
+    // pays one system call a block instead of one a line.
+    void reportSent()
+    {
+        // Owed only once the system has taken everything queued before.
+        if (outboxSize() > 0)
+            return;
+        while (dataSentDue && state == wsConnected) {
+            dataSentDue = false;
+            const std::size_t before = outboxSize();
+            const std::uint64_t current = session;
+            gathering = q.SendBlockSize > 0;
+            if (!raise(q.OnDataSent, std::uint16_t(0)))
+                return;
+            gathering = false;
+            if (current != session || !sessionOpen)
+                return;
+            if (outboxSize() == before || outboxSize() >= q.SendBlockSize)
+                break;
+        }
+        if (state == wsConnected && outboxSize() > 0 && flush() && dataSentDue)
+            sentTimer.start();
+    }
+
+    void watchWritable()
+    {
+        if (!writeNotifier) {
+            writeNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+            QObject::connect(writeNotifier.get(), &QSocketNotifier::activated, this, &Impl::writable);
+        }
+        writeNotifier->setEnabled(true);
+    }
+
+    // The socket is writable: the rest of the queue goes out, and once nothing is left the
+    // data-sent event that is owed is raised. Being the loop's own notice, it never comes from
+    // inside the call that queued the data.
     void writable()
     {
         if (state == wsConnecting) {
             connectWritable();
             return;
         }
-        if (flush()) {
-            writeNotifier->setEnabled(false);
-            raise(q.OnDataSent, std::uint16_t(0));
-        }
+        if (!flush())
+            return;
+        writeNotifier->setEnabled(false);
+        reportSent();
     }
 };
 
@@ -493,11 +538,17 @@ void TAsyncSocket::PutDataInSendBuffer(const void* data, int length)
 int TAsyncSocket::SendStr(std::string_view text)
 {
     d_->outbox.append(text);
-    if (d_->state == wsConnected && (!d_->writeNotifier || !d_->writeNotifier->isEnabled())) {
-        if (d_->flush() && !d_->dataSentPosted) {
-            d_->dataSentPosted = true;
-            d_->post(Deferred::DataSent);
-        }
+    if (d_->state == wsConnected && d_->gathering) {
+        d_->dataSentDue = true;
+        return static_cast<int>(text.size());
+    }
+    if (d_->state == wsConnected) {
+        d_->dataSentDue = true;
+        if (!d_->writeNotifier || !d_->writeNotifier->isEnabled())
+            d_->flush();
+        // Even when the system took everything at once, the event waits for the loop.
+        if (d_->state == wsConnected && d_->outboxSize() == 0)
+            d_->sentTimer.start();
     }
     return static_cast<int>(text.size());
 }

@@ -13,8 +13,12 @@
 //   from the loop, with 0 when the connection is up or with a Winsock error (10061 refused, ...).
 // - OnDataAvailable is raised while received bytes wait to be read with Receive; after a handler
 //   that read some, it is raised again (from the loop) while unread bytes remain.
-// - OnDataSent is raised when every queued byte has been handed to the system: always later,
-//   from the loop, never inside the call that queued them.
+// - OnDataSent is raised when every queued byte has been taken for sending: always later, from
+//   the loop, never inside the call that queued them. Bytes queued from within the handler are
+//   gathered: the event is raised again after the handler has returned, until SendBlockSize
+//   bytes are gathered or the handler queues nothing more; then they go to the system as one
+//   block before the loop handles anything else. So a sender of one short line per event pays
+//   one system call per block, not per line, and still holds only one line of its own.
 // - OnSessionClosed is raised once per session (from Connect to its end), whether the peer
 //   closed, a failure ended it, or Close or Abort did; for Close and Abort before they return.
 // - An exception that escapes one of these handlers is caught by the socket: OnBgException hears
@@ -57,6 +61,9 @@ public:
     std::string Port;
     std::string Proto = "tcp";
     std::string LocalAddr = "0.0.0.0";
+    // Writes made from within OnDataSent are gathered into blocks of up to this many bytes
+    // before they go to the system (see OnDataSent above); 0: every write goes at once.
+    std::size_t SendBlockSize = 16384;
 
     TSocketEvent OnDnsLookupDone;
     TSocketEvent OnSessionConnected;
