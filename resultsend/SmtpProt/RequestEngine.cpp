@@ -100,13 +100,8 @@ void TCustomSmtpClient::SendCommand(const std::string& Cmd, const std::string& T
 
 void TCustomSmtpClient::NextExecAsync()
 {
-    DisplayLastResponse();
-    const ReplyCode reply = ReadReplyCode(lastResponse_);
-    statusCode_ = reply.code;
-    if (reply.continues)
+    if (!readFinalReply())
         return;
-    if (!isReplyCode(statusCode_))
-        replyWithoutCode();
     judgeFinalReply();
     if (replyContinuation_ != nullptr) {
         const TSmtpNextProc next = replyContinuation_;
@@ -138,6 +133,19 @@ void TCustomSmtpClient::judgeFinalReply()
     }
     requestResult_ = statusCode_;
     SetErrorMessage();
+}
+
+// Shows the line and reads its code into the status code. False while the reply goes on.
+bool TCustomSmtpClient::readFinalReply()
+{
+    DisplayLastResponse();
+    const ReplyCode reply = ReadReplyCode(lastResponse_);
+    statusCode_ = reply.code;
+    if (reply.continues)
+        return false;
+    if (!isReplyCode(statusCode_))
+        replyWithoutCode();
+    return true;
 }
 
 // A final line without a usable code would read as 0, which matches no accepted code and yet
@@ -187,13 +195,8 @@ void TCustomSmtpClient::SocketDataAvailable(std::uint16_t Error)
 
 void TCustomSmtpClient::handleGreetingLine(std::uint16_t Error, bool& stop)
 {
-    DisplayLastResponse();
-    const ReplyCode reply = ReadReplyCode(lastResponse_);
-    statusCode_ = reply.code;
-    if (reply.continues)
+    if (!readFinalReply())
         return;
-    if (!isReplyCode(statusCode_))
-        replyWithoutCode();
     if (statusCode_ != 220) {
         SetErrorMessage();
         requestResult_ = statusCode_;

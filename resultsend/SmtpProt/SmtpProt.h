@@ -177,6 +177,7 @@ protected:
     void setErrorMessage(std::string text) { errorMessage_ = std::move(text); }
 
 private:
+    bool readFinalReply();
     void judgeFinalReply();
     void handleGreetingLine(std::uint16_t Error, bool& stop);
     void replyWithoutCode();

@@ -278,3 +278,36 @@ TEST(WinsockErrors, TextsAndNumbersAreWinsocks)
     EXPECT_EQ(winsockErrorFromErrno(ETIMEDOUT), 10060);
     EXPECT_EQ(winsockErrorFromErrno(ECONNRESET), 10054);
 }
+
+// Lines written from within OnDataSent are gathered into blocks: each event comes after the
+// handler that wrote has returned, never inside it, and every byte arrives in order.
+TEST(AsyncSocketData, WritesFromTheDataSentHandlerArriveWholeAndInOrder)
+{
+    Peer peer;
+    TAsyncSocket socket;
+    connectTo(socket, peer);
+    ASSERT_TRUE(waitFor([&] { return socket.State() == wsConnected && peer.accepted != nullptr; }));
+    int line = 0;
+    bool inHandler = false;
+    bool nested = false;
+    std::string expected;
+    socket.OnDataSent = [&](std::uint16_t) {
+        nested = nested || inHandler;
+        inHandler = true;
+        if (line < 5000) {
+            const std::string text = "line " + std::to_string(line++) + "\r\n";
+            expected += text;
+            socket.SendStr(text);
+        }
+        inHandler = false;
+    };
+    expected = "start\r\n";
+    socket.SendStr("start\r\n");
+    std::string arrived;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        arrived += peer.accepted->readAll().toStdString();
+        return line == 5000 && arrived.size() == expected.size();
+    }, 20000));
+    EXPECT_EQ(arrived, expected);
+    EXPECT_FALSE(nested);
+}
