@@ -2,6 +2,7 @@
 // sizes as the client feeds it, and the code of every line taken out.
 #include "resultsend/SmtpProt/ReplyReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,198 @@
+// The DATA step: the header lines, the body line by line as the socket drains (one line in the
+// socket at a time), the transparency dot, the closing ".", and the "Date: " text.
+#include "resultsend/SmtpProt/SmtpProt.h"
+
+#include "platform/net/AsyncSocket.h"
+#include "resultsend/SmtpProt/ExceptionText.h"
+#include "resultsend/SmtpProt/Trim.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace smtp {
+
+namespace {
+
+constexpr int kHeaderBufferSize = 1024;   // a header line of 1023 characters and its zero byte
+constexpr int kBodyLineMax = 1023;        // a body line
+
+bool blankAfterTrim(const std::string& text) { return trimControls(text).empty(); }
+
+} // namespace
+
+void TCustomSmtpClient::TriggerGetData(int LineNum, char* MsgLine, int MaxLen, bool& More)
+{
+    if (OnGetData)
+        OnGetData(*this, LineNum, MsgLine, MaxLen, More);
+    else
+        More = false;
+}
+
+void TCustomSmtpClient::TriggerHeaderLine(char* Msg, int Size)
+{
+    if (OnHeaderLine)
+        OnHeaderLine(*this, Msg, Size);
+}
+
+void TCustomSmtpClient::TriggerProcessHeader(platform::StringList& HdrLines)
+{
+    if (OnProcessHeader)
+        OnProcessHeader(*this, HdrLines);
+}
+
+void TCustomSmtpClient::Data()
+{
+    bodyLineNumber_ = 0;
+    moreLines_ = true;
+    itemIndex_ = -1;
+    if (!headerLines_)
+        headerLines_ = std::make_unique<platform::StringList>();
+    else
+        headerLines_->clear();
+    if (OwnHeaders) {
+        itemIndex_ = 0;
+    } else {
+        platform::StringList& lines = *headerLines_;
+        if (!blankAfterTrim(HdrReplyTo))
+            lines.add("Reply-To: " + HdrReplyTo);
+        if (!blankAfterTrim(HdrReturnPath))
+            lines.add("Return-Path: " + HdrReturnPath);
+        if (!HdrFrom.empty())
+            lines.add("From: " + HdrFrom);
+        if (!HdrTo.empty())
+            lines.add("To: " + HdrTo);
+        if (!HdrCc.empty())
+            lines.add("Cc: " + HdrCc);
+        lines.add("Subject: " + HdrSubject);
+        if (!blankAfterTrim(HdrSender))
+            lines.add("Sender: " + HdrSender);
+        else if (!blankAfterTrim(HdrFrom))
+            lines.add("Sender: " + HdrFrom);
+        lines.add("Mime-Version: 1.0");
+        lines.add("Content-Type: " + contentTypeText_ + "; charset=\"" + CharSet + "\"");
+        lines.add("Date: " + Rfc822DateTime(QDateTime::currentDateTime()));
+        lines.add("X-Mailer: Welmor SMTP Component V2.32");
+        TriggerProcessHeader(lines);
+        lines.add("");
+    }
+    currentFunction_ = smtpFctData;
+    ExecAsync(smtpData, "DATA", {354}, &TCustomSmtpClient::DataNext);
+}
+
+void TCustomSmtpClient::DataNext()
+{
+    if (!connected_) {
+        // The close ends the request.
+        socket_->OnDataSent = nullptr;
+        return;
+    }
+    if (requestResult_ != 0) {
+        // DATA was not answered with 354: nothing of the message goes out.
+        socket_->OnDataSent = nullptr;
+        TriggerRequestDone(static_cast<std::uint16_t>(requestResult_));
+        return;
+    }
+
+    ++itemIndex_;
+    if (itemIndex_ < static_cast<int>(headerLines_->count())) {
+        const std::string& header = (*headerLines_)[static_cast<std::size_t>(itemIndex_)];
+        // A header line longer than the usual buffer is handed over whole in a larger one.
+        std::vector<char> buffer(std::max<std::size_t>(kHeaderBufferSize, header.size() + 1), '\0');
+        std::memcpy(buffer.data(), header.data(), header.size());
+        try {
+            TriggerHeaderLine(buffer.data(), static_cast<int>(buffer.size()));
+        } catch (const std::exception& e) {
+            abortTransfer(describeException(e));
+            return;
+        }
+        sendMessageLine(buffer.data(), strnlen(buffer.data(), buffer.size() - 1));
+        return;
+    }
+
+    char line[kBodyLineMax + 2] = {};   // the line, its zero byte, and one byte of room
+    if (moreLines_) {
+        ++bodyLineNumber_;
+        try {
+            TriggerGetData(bodyLineNumber_, line, kBodyLineMax, moreLines_);
+        } catch (const std::exception& e) {
+            abortTransfer(describeException(e));
+            return;
+        } catch (...) {
+            abortTransfer("unknown exception");
+            return;
+        }
+    }
+    if (moreLines_) {
+        sendMessageLine(line, strnlen(line, kBodyLineMax));
+        return;
+    }
+
+    socket_->OnDataSent = nullptr;
+    StateChange(smtpInternalReady, Notify::No);
+    ExecAsync(smtpData, ".", {250}, nullptr);
+}
+
+// Queues one line and its CR LF; the next line is produced when the socket reports it sent.
+// Every line that begins with "." in the data stream goes out with one more "." in front (the
+// transparency rule of SMTP), also one that begins after a CR LF inside the line or a header line:
+// a "." alone would otherwise end the message early and turn the rest into commands.
+void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
+{
+    std::string& out = lineOut_;
+    out.clear();
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool lineStart = i == 0 || (i >= 2 && text[i - 2] == '\r' && text[i - 1] == '\n');
+        if (lineStart && text[i] == '.')
+            out += '.';
+        out += text[i];
+    }
+    TriggerDisplay("> " + out);
+    if (!socket_->OnDataSent)
+        socket_->OnDataSent = [this](std::uint16_t error) { SocketDataSent(error); };
+    socket_->PutDataInSendBuffer(out.data(), static_cast<int>(out.size()));
+    socket_->SendStr("\r\n");
+}
+
+// A body that cannot be produced whole must not end with ".", which would let the server take a
+// truncated message as complete. The connection is dropped instead, so that the server discards
+// the partial message, and the request fails with 500 and the reason.
+void TCustomSmtpClient::abortTransfer(const std::string& reason)
+{
+    socket_->OnDataSent = nullptr;
+    lastResponse_ = "500 Message transfer aborted: " + reason;
+    statusCode_ = 500;
+    requestResult_ = 500;
+    SetErrorMessage();
+    socket_->Abort();
+}
+
+int TimeZoneBias()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return -now.offsetFromUtc() / 60;
+}
+
+std::string Rfc822DateTime(const QDateTime& localTime, int biasMinutes)
+{
+    static constexpr const char* kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // The wall-clock fields of the local time, moved by the bias, read as Greenwich time.
+    const QTime wallClock = localTime.time();
+    const QDateTime utc = QDateTime(localTime.date(), QTime(wallClock.hour(), wallClock.minute(), wallClock.second()),
+                                    QTimeZone::utc())
+                              .addSecs(static_cast<qint64>(biasMinutes) * 60);
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %d %s %4d %02d:%02d:%02d GMT", kDays[date.dayOfWeek() - 1], date.day(),
+                  kMonths[date.month() - 1], date.year(), time.hour(), time.minute(), time.second());
+    return text;
+}
+
+std::string Rfc822DateTime(const QDateTime& localTime) { return Rfc822DateTime(localTime, TimeZoneBias()); }
+
+} // namespace smtp
