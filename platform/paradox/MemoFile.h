@@ -3,6 +3,7 @@
 // then blocks of one large blob (type 2) or of up to 64 small ones (type 3).
 
 #include "platform/paradox/Table.h"
+#include "platform/paradox/TableFiles.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ inline constexpr std::size_t memoBlockSize = 4096;
 class MemoFile {
 public:
     // Checks the header block; throws ParadoxError for a short file or one without a header.
-    MemoFile(std::string name, std::string bytes);
+    MemoFile(std::string name, FileBytes bytes);
 
     // Checks the start of a .MB file (at least its first block, when the file has one).
     static void checkHeaderBlock(std::string_view start, std::size_t fileSize, std::string_view name);
@@ -30,7 +31,7 @@ public:
 
 private:
     std::string name_;
-    std::string bytes_;
+    FileBytes bytes_;
 };
 
 } // namespace platform::paradox

@@ -4,9 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <system_error>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform::paradox {
 
@@ -63,20 +67,54 @@ std::size_t sizeOf(std::FILE* handle, const std::filesystem::path& file)
     return static_cast<std::size_t>(size);
 }
 
+// Reads up to `count` bytes into `buffer` and returns how many there were: fewer when the file
+// shrank meanwhile, and what is there is checked as it is.
+std::size_t readInto(std::FILE* handle, char* buffer, std::size_t count, const std::filesystem::path& file)
+{
+    const std::size_t got = count == 0 ? 0 : std::fread(buffer, 1, count, handle);
+    if (got != count && std::ferror(handle))
+        fail(file.string(), "cannot read the file");
+    return got;
+}
+
 std::string readBytes(std::FILE* handle, std::size_t count, const std::filesystem::path& file)
 {
     std::string bytes;
     bytes.resize(count);
-    const std::size_t got = count == 0 ? 0 : std::fread(bytes.data(), 1, count, handle);
-    if (got != count) {
-        if (std::ferror(handle))
-            fail(file.string(), "cannot read the file");
-        bytes.resize(got);   // the file shrank meanwhile: what is there is checked as it is
-    }
+    bytes.resize(readInto(handle, bytes.data(), count, file));
     return bytes;
 }
 
 } // namespace
+
+FileBytes::FileBytes(std::size_t capacity) : bytes_(new char[capacity])
+{
+    // Touching a large buffer one 4 KB page after another costs more than reading the file where
+    // page faults are dear, as in virtual machines: opening a 34 MB table took 0.20 s read into a
+    // std::string, 0.01 s with huge pages mapped in one call. Only hints, for the whole pages
+    // inside the buffer: where the system cannot, the pages come as the read touches them.
+    constexpr std::size_t large = std::size_t{4} << 20;
+    if (capacity < large)
+        return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes_.get());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + capacity) / page * page;
+    void* const pages = reinterpret_cast<void*>(first);
+#ifdef MADV_HUGEPAGE
+    madvise(pages, end - first, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    madvise(pages, end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
+FileBytes::FileBytes(std::string_view bytes) : FileBytes(bytes.size())
+{
+    if (!bytes.empty())
+        std::memcpy(bytes_.get(), bytes.data(), bytes.size());
+    size_ = bytes.size();
+}
 
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension)
 {
@@ -93,11 +131,13 @@ std::filesystem::path companionFile(const std::filesystem::path& dbFile, const s
     return preferred;
 }
 
-std::string readWholeFile(const std::filesystem::path& file)
+FileBytes readWholeFile(const std::filesystem::path& file)
 {
     File handle = openForReading(file);
     const std::size_t size = sizeOf(handle.get(), file);
-    return readBytes(handle.get(), size, file);
+    FileBytes bytes(size);
+    bytes.size_ = readInto(handle.get(), bytes.bytes_.get(), size, file);
+    return bytes;
 }
 
 std::string readFileStart(const std::filesystem::path& file, std::size_t count, std::size_t& fileSize)
