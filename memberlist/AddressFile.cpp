@@ -6,15 +6,14 @@ namespace memberlist {
 
 std::string addressLine(const MemberTable& members)
 {
-    std::string line;
-    line.reserve(kAddressLineLength);
-    line = VulAan(line, members.tbLedenVernr.asString(), 4, " ");
-    line = VulAan(line, members.tbLedenLidnr.asString(), 4, " ");
-    line = VulAan(line, members.tbLedenNaam.asString(), 21, " ");
-    line = VulAan(line, members.tbLedenAdres.asString(), 31, " ");
-    line = VulAan(line, FormatteerPostcode(members.tbLedenPostcode.asString()), 8, " ");
-    line = VulAan(line, members.tbLedenPlaats.asString(), 23, " ");
-    return line;
+    FixedWidthLine line(kAddressLineLength);
+    line.add(members.tbLedenVernr.asString(), 4);
+    line.add(members.tbLedenLidnr.asString(), 4);
+    line.add(members.tbLedenNaam.asString(), 21);
+    line.add(members.tbLedenAdres.asString(), 31);
+    line.add(FormatteerPostcode(members.tbLedenPostcode.asString()), 8);
+    line.add(members.tbLedenPlaats.asString(), 23);
+    return std::move(line).take();
 }
 
 void buildAddressLines(const SelectionCriteria& criteria, MemberTable& members, platform::StringList& lines)

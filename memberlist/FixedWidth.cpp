@@ -1,5 +1,8 @@
 #include "memberlist/FixedWidth.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace memberlist {
 
 std::string VulAan(std::string_view line, std::string_view value, int width, std::string_view pad)
@@ -14,6 +17,21 @@ std::string VulAan(std::string_view line, std::string_view value, int width, std
     for (std::size_t i = value.size(); i < fieldWidth; ++i)
         result.append(pad);
     return result;
+}
+
+void FixedWidthLine::add(std::string_view value, int width)
+{
+    const std::size_t fieldWidth = width > 0 ? static_cast<std::size_t>(width) : 0;
+    if (end_ + fieldWidth > line_.size())
+        line_.resize(end_ + fieldWidth, ' ');
+    std::memcpy(line_.data() + end_, value.data(), std::min(value.size(), fieldWidth));
+    end_ += fieldWidth;
+}
+
+std::string FixedWidthLine::take() &&
+{
+    line_.resize(end_);
+    return std::move(line_);
 }
 
 std::string FormatteerPostcode(std::string_view postcode)

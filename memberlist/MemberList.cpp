@@ -68,36 +68,56 @@ std::string columnValue(int item, const MemberListOptions& options, const Member
     }
 }
 
+std::size_t rowWidth(const MemberListOptions& options)
+{
+    std::size_t width = 0;
+    for (const Column& column : kColumns) {
+        if (options.itemChecked[static_cast<std::size_t>(column.item)])
+            width += static_cast<std::size_t>(column.width);
+    }
+    return width;
+}
+
 } // namespace
 
 std::string FormatteerCoordinaat(std::string_view coordinate)
 {
     if (coordinate.empty())
         return std::string(10, ' ');
+    std::string result;
+    result.reserve(10);
     auto piece = [&](std::size_t from, std::size_t length) {
-        return from < coordinate.size() ? std::string(coordinate.substr(from, length)) : std::string();
+        if (from < coordinate.size())
+            result.append(coordinate.substr(from, length));
     };
-    return piece(0, 2) + ":" + piece(2, 2) + ":" + piece(4, 2) + "," + piece(6, 1);
+    piece(0, 2);
+    result += ':';
+    piece(2, 2);
+    result += ':';
+    piece(4, 2);
+    result += ',';
+    piece(6, 1);
+    return result;
 }
 
 std::string columnHeadLine(const MemberListOptions& options)
 {
-    std::string line;
+    FixedWidthLine line(rowWidth(options));
     for (const Column& column : kColumns) {
         if (options.itemChecked[static_cast<std::size_t>(column.item)])
-            line = VulAan(line, column.head, column.width, " ");
+            line.add(column.head, column.width);
     }
-    return line;
+    return std::move(line).take();
 }
 
 std::string memberRow(const MemberListOptions& options, const MemberTable& members)
 {
-    std::string row;
+    FixedWidthLine row(rowWidth(options));
     for (const Column& column : kColumns) {
         if (options.itemChecked[static_cast<std::size_t>(column.item)])
-            row = VulAan(row, columnValue(column.item, options, members), column.width, " ");
+            row.add(columnValue(column.item, options, members), column.width);
     }
-    return row;
+    return std::move(row).take();
 }
 
 std::string associationHeading(const std::string& number, AssociationTable& associations)

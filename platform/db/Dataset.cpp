@@ -53,6 +53,7 @@ void Dataset::open()
             throw DatabaseError(componentName_ + ": Field '" + field->fieldName() + "' not found");
         field->index_ = *index;
     }
+    recordCount_ = table.recordCount();
     table_.emplace(std::move(table));
     record_ = 0;
 }
@@ -60,6 +61,7 @@ void Dataset::open()
 void Dataset::close()
 {
     table_.reset();
+    recordCount_ = 0;
     record_ = 0;
 }
 
@@ -72,9 +74,11 @@ const paradox::Table& Dataset::table() const
 
 std::size_t Dataset::currentRecord(const Field& field) const
 {
-    const paradox::Table& t = table();
-    if (record_ >= t.recordCount())
+    // One comparison for every field read: a closed dataset has no records either.
+    if (record_ >= recordCount_) [[unlikely]] {
+        table();
         throw DatabaseError(componentName_ + ": field '" + field.fieldName() + "' read past the end of the table");
+    }
     return record_;
 }
 

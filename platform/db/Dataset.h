@@ -80,6 +80,7 @@ private:
     std::string tableName_;
     std::string databaseName_;
     std::optional<paradox::Table> table_;
+    std::size_t recordCount_ = 0;   // of the open table; 0 while closed
     std::size_t record_ = 0;
     std::vector<Field*> fields_;
 };

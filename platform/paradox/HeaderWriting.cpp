@@ -187,7 +187,7 @@ std::string buildTableHeader(const NewTable& table, const BlockExtent& blocks, s
         h[0x56] = 0x20;
         bytes::putLe16(h + 0x58, 0x100u + static_cast<unsigned>(version));
         bytes::putLe16(h + 0x5A, 0x100u + static_cast<unsigned>(version));
-        bytes::putLe32(h + 0x60, static_cast<std::uint32_t>(std::time(nullptr)));
+        bytes::putLe32(h + 0x60, table.updateTime != 0 ? table.updateTime : static_cast<std::uint32_t>(std::time(nullptr)));
         bytes::putLe16(h + 0x64, static_cast<unsigned>(fieldCount + 1));
         bytes::putLe16(h + 0x66, 0x20u + 6u * static_cast<unsigned>(fieldCount) + 4u + tableNameLength + namesBytes);
         bytes::putLe16(h + 0x6A, static_cast<unsigned>(table.codePage));

@@ -18,6 +18,7 @@ struct NewTable {
     int codePage = 850;             // 4.0+ only; 3.x tables have none (437)
     int blockSizeKiB = 2;
     std::string tableName;          // as the header stores it: the file name
+    std::uint32_t updateTime = 0;   // Unix seconds the header records; 0 = now
 };
 
 // Where the blocks of a file are: a file without blocks has all zero.

@@ -18,9 +18,9 @@ constexpr std::size_t graphicPrefix = 8;
 
 } // namespace
 
-MemoFile::MemoFile(std::string name, FileBytes bytes) : name_(std::move(name)), file_(std::move(bytes)), bytes_(file_.view())
+MemoFile::MemoFile(std::string name, FileBytes bytes) : name_(std::move(name)), bytes_(std::move(bytes))
 {
-    checkHeaderBlock(bytes_, bytes_.size(), name_);
+    checkHeaderBlock(bytes_.view(), bytes_.size(), name_);
 }
 
 void MemoFile::checkHeaderBlock(std::string_view start, std::size_t fileSize, std::string_view name)

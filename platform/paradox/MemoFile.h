@@ -31,8 +31,7 @@ public:
 
 private:
     std::string name_;
-    FileBytes file_;
-    std::string_view bytes_;
+    FileBytes bytes_;
 };
 
 } // namespace platform::paradox

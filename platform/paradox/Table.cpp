@@ -29,11 +29,10 @@ bool hasBlobFields(const TableHeader& header)
 } // namespace
 
 struct Table::Data {
-    Data(std::filesystem::path table, FileBytes bytes)
-        : path(std::move(table)), name(path.string()), file(std::move(bytes)), db(file.view()),
-          header(parseTableHeader(db, name)),
+    Data(std::filesystem::path file, FileBytes bytes)
+        : path(std::move(file)), name(path.string()), db(std::move(bytes)), header(parseTableHeader(db.view(), name)),
           codePage(CodePage::forTable(header.codePage, header.hasCodePage, header.sortOrderName)),
-          records(indexRecords(db, header, name))
+          records(indexRecords(db.view(), header, name))
     {
         fields = header.fields;
         for (FieldDef& field : fields)
@@ -42,8 +41,7 @@ struct Table::Data {
 
     std::filesystem::path path;
     std::string name;
-    FileBytes file;
-    std::string_view db;
+    FileBytes db;
     TableHeader header;
     CodePage codePage;
     std::vector<FieldDef> fields;   // names in Windows-1252
@@ -53,20 +51,32 @@ struct Table::Data {
     mutable std::optional<MemoFile> memo;
     mutable std::optional<std::unordered_map<std::string, std::size_t>> keyIndex;
 
+    // These two run for every field read: the messages are built apart, so that the checks
+    // themselves stay small enough to inline.
     const FieldLayout& layoutOf(int field) const
     {
-        if (field < 0 || static_cast<std::size_t>(field) >= header.layout.size())
-            throw std::out_of_range(name + ": no field " + std::to_string(field) + " (the table has "
-                                    + std::to_string(header.layout.size()) + ")");
+        if (field < 0 || static_cast<std::size_t>(field) >= header.layout.size()) [[unlikely]]
+            noSuch("field", static_cast<long long>(field), header.layout.size());
         return header.layout[static_cast<std::size_t>(field)];
     }
 
     const unsigned char* bytesOf(std::size_t record, const FieldLayout& layout) const
     {
-        if (record >= records.size())
-            throw std::out_of_range(name + ": no record " + std::to_string(record) + " (the table has "
-                                    + std::to_string(records.size()) + ")");
+        if (record >= records.size()) [[unlikely]]
+            noSuch("record", static_cast<long long>(record), records.size());
         return reinterpret_cast<const unsigned char*>(db.data()) + records[record] + layout.offset;
+    }
+
+    [[noreturn]] void noSuch(const char* what, long long index, std::size_t count) const
+    {
+        throw std::out_of_range(name + ": no " + what + " " + std::to_string(index) + " (the table has "
+                                + std::to_string(count) + ")");
+    }
+
+    [[noreturn]] void impossibleLogical(std::size_t record, int field, unsigned char byte) const
+    {
+        fail(name, "record " + std::to_string(record + 1) + ", field \"" + fields[static_cast<std::size_t>(field)].name
+                + "\": impossible logical value " + std::to_string(byte));
     }
 
     [[noreturn]] void wrongType(int field, const char* wanted) const
@@ -78,7 +88,7 @@ struct Table::Data {
     const MemoFile& memoFile() const
     {
         if (!memo)
-            memo.emplace(memoPath.string(), FileBytes::map(memoPath));
+            memo.emplace(memoPath.string(), readWholeFile(memoPath));
         return *memo;
     }
 
@@ -127,7 +137,7 @@ Table::~Table() = default;
 
 Table Table::open(const std::filesystem::path& dbFile)
 {
-    auto data = std::make_unique<Data>(dbFile, FileBytes::map(dbFile));
+    auto data = std::make_unique<Data>(dbFile, readWholeFile(dbFile));
     if (hasBlobFields(data->header)) {
         // The .MB is read when a blob first needs it; here only that it is there and has a header.
         data->memoPath = companionFile(dbFile, "MB");
@@ -143,12 +153,12 @@ Table Table::open(const std::filesystem::path& dbFile)
 
 Table Table::fromBytes(const std::filesystem::path& name, std::string dbBytes, std::optional<std::string> mbBytes)
 {
-    auto data = std::make_unique<Data>(name, FileBytes(std::move(dbBytes)));
+    auto data = std::make_unique<Data>(name, FileBytes(dbBytes));
     if (hasBlobFields(data->header)) {
         data->memoPath = companionFile(name, "MB");
         if (!mbBytes)
             fail(data->name, "the memo file " + data->memoPath.string() + " is missing");
-        data->memo.emplace(data->memoPath.string(), FileBytes(std::move(*mbBytes)));
+        data->memo.emplace(data->memoPath.string(), FileBytes(*mbBytes));
     }
     return Table(std::move(data));
 }
@@ -200,8 +210,7 @@ bool Table::logical(std::size_t record, int field) const
         return true;
     if (byte == 0x80 || byte == 0)
         return false;
-    fail(d.name, "record " + std::to_string(record + 1) + ", field \"" + d.fields[static_cast<std::size_t>(field)].name
-            + "\": impossible logical value " + std::to_string(byte));
+    d.impossibleLogical(record, field, byte);
 }
 
 Value Table::value(std::size_t record, int field) const

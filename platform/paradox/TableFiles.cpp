@@ -9,9 +9,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <system_error>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform::paradox {
 
@@ -76,75 +80,53 @@ std::size_t sizeOf(std::FILE* handle, const std::filesystem::path& file)
     return static_cast<std::size_t>(size);
 }
 
+// Reads up to `count` bytes into `buffer` and returns how many there were: fewer when the file
+// shrank meanwhile, and what is there is checked as it is.
+std::size_t readInto(std::FILE* handle, char* buffer, std::size_t count, const std::filesystem::path& file)
+{
+    const std::size_t got = count == 0 ? 0 : std::fread(buffer, 1, count, handle);
+    if (got != count && std::ferror(handle))
+        fail(file.string(), "cannot read the file");
+    return got;
+}
+
 std::string readBytes(std::FILE* handle, std::size_t count, const std::filesystem::path& file)
 {
     std::string bytes;
     bytes.resize(count);
-    const std::size_t got = count == 0 ? 0 : std::fread(bytes.data(), 1, count, handle);
-    if (got != count) {
-        if (std::ferror(handle))
-            fail(file.string(), "cannot read the file");
-        bytes.resize(got);   // the file shrank meanwhile: what is there is checked as it is
-    }
+    bytes.resize(readInto(handle, bytes.data(), count, file));
     return bytes;
 }
 
 } // namespace
 
-FileBytes::FileBytes(std::string bytes) : owned_(std::move(bytes)) {}
-
-FileBytes FileBytes::map(const std::filesystem::path& file)
+FileBytes::FileBytes(std::size_t capacity) : bytes_(new char[capacity])
 {
-    checkNotADirectory(file);
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        failToOpen(file, errno);
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        const int code = errno;
-        ::close(descriptor);
-        fail(file.string(), std::string("cannot read the file: ") + std::strerror(code));
-    }
-    FileBytes bytes;
-    if (status.st_size > 0) {
-        bytes.size_ = static_cast<std::size_t>(status.st_size);
-        void* mapping = ::mmap(nullptr, bytes.size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-        if (mapping == MAP_FAILED) {
-            const int code = errno;
-            ::close(descriptor);
-            fail(file.string(), std::string("cannot read the file: ") + std::strerror(code));
-        }
-        bytes.mapping_ = mapping;
-    }
-    ::close(descriptor);
-    return bytes;
+    // Touching a large buffer one 4 KB page after another costs more than reading the file where
+    // page faults are dear, as in virtual machines: opening a 34 MB table took 0.20 s read into a
+    // std::string, 0.01 s with huge pages mapped in one call. Only hints, for the whole pages
+    // inside the buffer: where the system cannot, the pages come as the read touches them.
+    constexpr std::size_t large = std::size_t{4} << 20;
+    if (capacity < large)
+        return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes_.get());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + capacity) / page * page;
+    void* const pages = reinterpret_cast<void*>(first);
+#ifdef MADV_HUGEPAGE
+    madvise(pages, end - first, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    madvise(pages, end - first, MADV_POPULATE_WRITE);
+#endif
 }
 
-FileBytes::FileBytes(FileBytes&& other) noexcept
-    : owned_(std::move(other.owned_)), mapping_(other.mapping_), size_(other.size_)
+FileBytes::FileBytes(std::string_view bytes) : FileBytes(bytes.size())
 {
-    other.mapping_ = nullptr;
-    other.size_ = 0;
-}
-
-FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
-{
-    if (this != &other) {
-        if (mapping_ != nullptr)
-            ::munmap(mapping_, size_);
-        owned_ = std::move(other.owned_);
-        mapping_ = other.mapping_;
-        size_ = other.size_;
-        other.mapping_ = nullptr;
-        other.size_ = 0;
-    }
-    return *this;
-}
-
-FileBytes::~FileBytes()
-{
-    if (mapping_ != nullptr)
-        ::munmap(mapping_, size_);
+    if (!bytes.empty())
+        std::memcpy(bytes_.get(), bytes.data(), bytes.size());
+    size_ = bytes.size();
 }
 
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension)
@@ -160,6 +142,15 @@ std::filesystem::path companionFile(const std::filesystem::path& dbFile, const s
     if (std::filesystem::exists(other, error))
         return other;
     return preferred;
+}
+
+FileBytes readWholeFile(const std::filesystem::path& file)
+{
+    File handle = openForReading(file);
+    const std::size_t size = sizeOf(handle.get(), file);
+    FileBytes bytes(size);
+    bytes.size_ = readInto(handle.get(), bytes.bytes_.get(), size, file);
+    return bytes;
 }
 
 std::string readFileStart(const std::filesystem::path& file, std::size_t count, std::size_t& fileSize)

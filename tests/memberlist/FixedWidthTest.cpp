@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using memberlist::FixedWidthLine;
 using memberlist::FormatteerPostcode;
 using memberlist::VulAan;
 
@@ -13,6 +14,24 @@ TEST(VulAan, CutsOrFillsTheValueToItsWidthAfterTheLine)
     EXPECT_EQ(VulAan("", "abcd", 4, " "), "abcd");
     EXPECT_EQ(VulAan("12", "", 0, " "), "12");
     EXPECT_EQ(VulAan("", "ab", 4, "-="), "ab-=-=");          // the pad is repeated, whatever its length
+}
+
+TEST(FixedWidthLine, LaysOutFieldsAsVulAanDoes)
+{
+    FixedWidthLine line(9);
+    line.add("xyz", 5);
+    line.add("abcdefgh", 4);
+    line.add("", 0);
+    EXPECT_EQ(std::move(line).take(), VulAan(VulAan("", "xyz", 5, " "), "abcdefgh", 4, " "));
+
+    FixedWidthLine narrow(2);   // made too narrow: grows to the fields
+    narrow.add("ab", 3);
+    narrow.add("c", 2);
+    EXPECT_EQ(std::move(narrow).take(), "ab c ");
+
+    FixedWidthLine wide(10);    // made too wide: ends where the fields end
+    wide.add("ab", 3);
+    EXPECT_EQ(std::move(wide).take(), "ab ");
 }
 
 struct PostcodeCase {

@@ -32,6 +32,7 @@ void writeTable(const std::filesystem::path& dbFile, const std::vector<Column>& 
     table.codePage = options.fileVersion >= 5 ? options.codePage : 437;
     table.blockSizeKiB = options.blockSizeKiB;
     table.tableName = dbFile.filename().string();
+    table.updateTime = options.updateTime;
     platform::paradox::checkNewTable(table, name);
     if (table.codePage != 437 && table.codePage != 850 && table.codePage != 1252)
         fail(name, "cannot write code page " + std::to_string(table.codePage) + " (437, 850 or 1252)");

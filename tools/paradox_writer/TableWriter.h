@@ -28,6 +28,7 @@ struct WriterOptions {
     int fileVersion = 12;     // header byte 0x39: 12 = 7.x, 11 = 5.0, 9 = 4.x, 4 = 3.5, 3 = 3.0
     int codePage = 1252;      // 1252, 850 or 437 (4.0+; 3.x tables are 437)
     int blockSizeKiB = 4;     // 1 to 32
+    std::uint32_t updateTime = 0;   // Unix seconds the header records as its last change; 0 = now
 };
 
 // Writes `dbFile` (and beside it the .PX when keyFields > 0, the .MB when a column is a memo or
