@@ -60,8 +60,11 @@ void StringList::saveToFile(const std::filesystem::path& file) const
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out)
         throw FileError(describe(file, "Cannot create file"));
-    const std::string content = text();
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    // Line by line: a list of many lines is not copied into one text first.
+    for (const auto& line : lines_) {
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.write("\r\n", 2);
+    }
     out.close();
     if (!out)
         throw FileError(describe(file, "Cannot write file"));
