@@ -24,8 +24,9 @@ QFont toQFont(const Font& font)
     result.setKerning(false);
     // A character the font lacks prints as the font's own blank box, as the original platform
     // printed it, instead of being looked for in other fonts; that search also costs a fifth of
-    // the time of a long list.
-    result.setStyleStrategy(QFont::NoFontMerging);
+    // the time of a long list. The texts are Windows-1252, which needs no shaping: characters are
+    // laid out one after the other, as the original platform did.
+    result.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
     return result;
 }
 
