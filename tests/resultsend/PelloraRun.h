@@ -10,12 +10,16 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace Ui {
 class TfmHoofd;
 }
+
+// Status texts and box texts as GoogleTest shows them in a failure.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace resultsend_testing {
 
