@@ -183,6 +183,8 @@ std::optional<std::string> SecretStore::reveal(std::string_view line)
     if (!isProtected(line))
         return std::nullopt;
     const std::string_view text = line.substr(kPrefix.size());
+    if (text.empty())
+        return std::nullopt;
     std::vector<unsigned char> box(text.size());
     std::size_t length = 0;
     const char* end = nullptr;

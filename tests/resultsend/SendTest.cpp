@@ -204,7 +204,8 @@ TEST(PelloraSend, WithALoginTheServerThatRequiresOneTakesTheMailAndAWrongPasswor
             const auto message = server.messages().back();
             EXPECT_EQ(message.login, "tim");
             EXPECT_EQ(message.helo, "tim");
-            const auto* attachment = partNamed(server.parse(message), "D1234567.zip");
+            const auto parsed = server.parse(message);
+            const auto* attachment = partNamed(parsed, "D1234567.zip");
             ASSERT_NE(attachment, nullptr);
             EXPECT_TRUE(attachment->payload == race.bytes);
             EXPECT_TRUE(run.form().Verzonden);
