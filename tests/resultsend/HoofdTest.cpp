@@ -167,6 +167,24 @@ TEST(PelloraHoofd, SettingsThatCannotBeWrittenKeepTheWindowOpenWithoutAQuestion)
     EXPECT_EQ(run.savedSettings().size(), 7u);
 }
 
+TEST(PelloraHoofd, AKeyFileOthersCanReadStopsTheSaveAndNothingIsWrittenInTheClear)
+{
+    PelloraRun run(kSettings);
+    ASSERT_TRUE(run.start());
+    std::filesystem::create_directories(run.keyFile().parent_path());
+    writeFile(run.keyFile(), std::string(32, 'k'));
+    std::filesystem::permissions(run.keyFile(), std::filesystem::perms(0644));
+    const std::string before = testing_support::readFile(run.startDirectory() / "Pellora.cfg");
+
+    ModalWatcher watcher;
+    EXPECT_FALSE(run.form().close());
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
+    EXPECT_TRUE(watcher.shown()[0].text.contains(QStringLiteral("chmod 600"))) << watcher.shown()[0].text.toStdString();
+    EXPECT_EQ(testing_support::readFile(run.startDirectory() / "Pellora.cfg"), before);
+    EXPECT_TRUE(run.form().isVisible());
+}
+
 TEST(PelloraHoofd, APasswordLineThatCannotBeReadLeavesTheFieldEmptyAndIsNotLostBySaving)
 {
     TempDir otherUser;

@@ -275,14 +275,21 @@ TEST(PelloraSend, ASilentServerIsAbortedByTheWatchdog)
     ModalWatcher watcher;
     ASSERT_TRUE(run.start(race.path.string()));
     QTest::mouseClick(run.ui().bbVerzenden, Qt::LeftButton);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server.connections() == 1; }));
+    // A second press while the first open request runs: the client refuses, and the box says so.
+    QTest::mouseClick(run.ui().bbVerzenden, Qt::LeftButton);
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_TRUE(watcher.shown()[0].text.startsWith(QStringLiteral("SMTP component"))) << watcher.shown()[0].text.toStdString();
+    EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
     // The watchdog aborts the open request; the mail request then cannot start, and the watchdog
     // armed for it fires once more.
     ASSERT_TRUE(testing_support::waitUntil(
         [&] { return std::count(run.statusTexts.begin(), run.statusTexts.end(), kFailed) == 2; }, 10000))
         << run.statusTexts.back().toStdString();
-    EXPECT_EQ(run.statusTexts, (std::vector<QString>{kTitle, kConnecting, kClosed, kFailed, kOpen, kFailed}));
-    ASSERT_EQ(watcher.shown().size(), 1u);
-    EXPECT_EQ(watcher.shown()[0].text, kConnectionMessage);
+    EXPECT_EQ(run.statusTexts,
+              (std::vector<QString>{kTitle, kConnecting, kConnecting, kClosed, kFailed, kOpen, kFailed}));
+    ASSERT_EQ(watcher.shown().size(), 2u);
+    EXPECT_EQ(watcher.shown()[1].text, kConnectionMessage);
     EXPECT_EQ(server.connections(), 1);
     EXPECT_FALSE(run.form().Verzonden);
 }
