@@ -1,23 +1,8 @@
 #include "resultsend/RaceFile.h"
 
+#include "platform/text/Cp1252.h"
+
 namespace resultsend {
-
-namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool isRaceFileName(std::string_view path)
 {
@@ -26,7 +11,10 @@ bool isRaceFileName(std::string_view path)
     const std::size_t dot = component.rfind('.');
     const std::string_view name = dot == std::string_view::npos ? component : component.substr(0, dot);
     const std::string_view extension = dot == std::string_view::npos ? std::string_view() : component.substr(dot);
-    return name.size() == 8 && equalIgnoringCase(extension, ".ZIP") && (upper(name[0]) == 'D' || upper(name[0]) == 'W');
+    if (name.size() != 8 || platform::upperCaseCp1252(extension) != ".ZIP")
+        return false;
+    const std::string first = platform::upperCaseCp1252(name.substr(0, 1));
+    return first == "D" || first == "W";
 }
 
 std::string withoutQuotes(std::string_view text)
