@@ -25,4 +25,18 @@ public:
     static std::string commandLineText(int argc, char** argv);
 };
 
+// Runs an event handler of a form. An exception that leaves it is shown in the standard error
+// box, as one that leaves an event is, and the program goes on: the handler's remaining steps are
+// skipped. Handlers called from Qt's signals and timers go through this, so that no exception
+// has to cross Qt's own code.
+template <class Handler>
+void runHandler(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Application::showException(error);
+    }
+}
+
 } // namespace platform

@@ -50,6 +50,11 @@ SmtpServerFixture::SmtpServerFixture(Options options) : process_(std::make_uniqu
                   << QString::fromStdString(options.password);
     if (options.sink)
         arguments << QStringLiteral("--sink");
+    arguments << QStringLiteral("--host") << QString::fromStdString(options.host);
+    if (options.port != 0)
+        arguments << QStringLiteral("--port") << QString::number(options.port);
+    if (options.authRequired)
+        arguments << QStringLiteral("--auth-required");
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->start(kPython, arguments);
     if (!process_->waitForStarted(10000))
@@ -59,6 +64,9 @@ SmtpServerFixture::SmtpServerFixture(Options options) : process_(std::make_uniqu
             throw std::runtime_error("the aiosmtpd server did not report its port");
     }
     const QByteArray line = process_->readLine().trimmed();
+    if (line.startsWith("ERROR "))
+        throw ListenError("the aiosmtpd server cannot listen on " + options.host + " port " +
+                          std::to_string(options.port) + ": " + line.mid(6).toStdString());
     if (!line.startsWith("PORT "))
         throw std::runtime_error("unexpected first line of the aiosmtpd server: " + line.toStdString());
     port_ = static_cast<std::uint16_t>(line.mid(5).toUInt());

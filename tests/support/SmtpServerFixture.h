@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,15 +56,26 @@ struct ParsedMessage {
     std::vector<MessagePart> parts;     // a message that is not multipart is one part
 };
 
+// The server could not listen where it was asked to (the address or port is taken, or the port
+// is below 1024 and the test does not run as root).
+class ListenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SmtpServerFixture {
 public:
     struct Options {
         std::string user;        // empty: every login is refused
         std::string password;
         bool sink = false;       // store nothing
+        std::string host = "127.0.0.1";   // the loopback address to listen on
+        std::uint16_t port = 0;           // 0: a free one
+        bool authRequired = false;        // refuse MAIL before a login
     };
 
-    // Throws std::runtime_error when the server does not come up.
+    // Throws std::runtime_error when the server does not come up, ListenError when it cannot listen
+    // on the address and port asked for.
     explicit SmtpServerFixture(Options options);
     SmtpServerFixture() : SmtpServerFixture(Options{}) {}
     ~SmtpServerFixture();

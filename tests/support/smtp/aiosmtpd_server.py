@@ -4,9 +4,11 @@ AUTH LOGIN, PLAIN and CRAM-MD5 for one configured user, storing every message it
 
 Run it with /usr/bin/python3 (the system's Python, where python3-aiosmtpd is installed):
 
-    aiosmtpd_server.py --dir DIR [--user NAME --password SECRET] [--port N] [--sink]
+    aiosmtpd_server.py --dir DIR [--user NAME --password SECRET] [--host ADDRESS] [--port N]
+                       [--auth-required] [--sink]
 
-It prints "PORT <n>" as its first line once it listens (port 0, the default, picks a free one)
+It prints "PORT <n>" as its first line once it listens (port 0, the default, picks a free one;
+the address is 127.0.0.1 unless --host names another), or "ERROR <reason>" when it cannot listen,
 and runs until its standard input closes or it gets SIGTERM. Each accepted message is stored as
 DIR/<nnnn>.eml (the bytes of the message as received, dots unstuffed) and DIR/<nnnn>.json (the
 envelope: mail_from, rcpt_tos, login, helo); the .json is written last, whole, so a reader that
@@ -77,7 +79,9 @@ def main():
     parser.add_argument("--dir", required=True)
     parser.add_argument("--user")
     parser.add_argument("--password", default="")
+    parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--auth-required", action="store_true", help="refuse MAIL before a login")
     parser.add_argument("--sink", action="store_true")
     parser.add_argument("--max-size", type=int, default=512 * 1024 * 1024)
     args = parser.parse_args()
@@ -89,9 +93,13 @@ def main():
 
     def session():
         return SMTP(handler, hostname="welmor.test", decode_data=False, data_size_limit=args.max_size,
-                    auth_required=False, auth_require_tls=False, authenticator=handler.authenticate, loop=loop)
+                    auth_required=args.auth_required, auth_require_tls=False, authenticator=handler.authenticate, loop=loop)
 
-    server = loop.run_until_complete(loop.create_server(session, host="127.0.0.1", port=args.port))
+    try:
+        server = loop.run_until_complete(loop.create_server(session, host=args.host, port=args.port))
+    except OSError as error:
+        print(f"ERROR {error.strerror or error}", flush=True)
+        sys.exit(1)
     print(f"PORT {server.sockets[0].getsockname()[1]}", flush=True)
 
     def stdin_readable():

@@ -1,0 +1,21 @@
+#pragma once
+// The check before a send: the five fields that must hold at least one character (a blank
+// counts), listed in a fixed order when they are empty.
+
+#include "resultsend/SenderSettings.h"
+
+#include <string>
+#include <string_view>
+
+namespace resultsend {
+
+inline constexpr std::string_view kMissingFieldsTitle = "Inzending niet compleet!";
+
+// For each empty required field, in the order SMTP server, account name, sender's name, sender's
+// address, race file: a CR and the field's label ("- SMTP-server", ...). Empty when all are filled.
+std::string missingFieldsList(const SenderSettings& entries, std::string_view raceFile);
+
+// The text of the box that shows the list; the lines are separated by lone CRs.
+std::string missingFieldsMessage(std::string_view list);
+
+} // namespace resultsend
