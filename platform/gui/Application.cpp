@@ -37,7 +37,7 @@ void Application::showException(const std::exception& error)
     QString message = fromCp1252(error.what());
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         message += QLatin1Char('.');
-    messageBox(nullptr, message, QCoreApplication::applicationName(), MessageIcon::Error, MessageButtons::Ok);
+    applicationMessageBox(message, QCoreApplication::applicationName(), MessageIcon::Error, MessageButtons::Ok);
 }
 
 std::string Application::commandLineText(int argc, char** argv)

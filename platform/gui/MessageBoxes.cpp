@@ -13,10 +13,13 @@ QString messageText(const QString& text)
     return result;
 }
 
-MessageResult messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
-                         MessageButtons buttons)
+namespace {
+
+MessageResult showBox(QWidget* parent, Qt::WindowModality modality, const QString& text, const QString& title,
+                      MessageIcon icon, MessageButtons buttons)
 {
     QMessageBox box(parent);
+    box.setWindowModality(modality);
     box.setWindowTitle(title);
     box.setText(messageText(text));
     switch (icon) {
@@ -52,9 +55,24 @@ MessageResult messageBox(QWidget* parent, const QString& text, const QString& ti
     }
 }
 
+} // namespace
+
+MessageResult messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                         MessageButtons buttons)
+{
+    // Window-modal without a parent window blocks nothing.
+    return showBox(parent, Qt::WindowModal, text, title, icon, buttons);
+}
+
+MessageResult applicationMessageBox(const QString& text, const QString& title, MessageIcon icon,
+                                    MessageButtons buttons)
+{
+    return showBox(nullptr, Qt::ApplicationModal, text, title, icon, buttons);
+}
+
 void showMessage(const QString& text)
 {
-    messageBox(nullptr, text, QCoreApplication::applicationName(), MessageIcon::None, MessageButtons::Ok);
+    applicationMessageBox(text, QCoreApplication::applicationName(), MessageIcon::None, MessageButtons::Ok);
 }
 
 } // namespace platform

@@ -67,3 +67,27 @@ TEST(ScreenCursor, IsOneValueNotAStack)
     }
     EXPECT_EQ(platform::screenCursor(), platform::Cursor::Default);
 }
+
+TEST(MessageBoxes, ABoxWithoutOwnerBlocksNoWindowTheStandardBoxesBlockAll)
+{
+    QPushButton window;
+    window.show();
+    ModalWatcher watcher;
+    bool blockedByOwnerless = true;
+    bool blockedByPlain = false;
+    watcher.then([&](QWidget* box) {
+        blockedByOwnerless = !window.isEnabled() || QApplication::activeModalWidget() != box
+                             || box->windowModality() != Qt::WindowModal;
+        ModalWatcher::clickOk()(box);
+    });
+    watcher.then([&](QWidget* box) {
+        blockedByPlain = box->windowModality() == Qt::ApplicationModal;
+        ModalWatcher::clickOk()(box);
+    });
+    platform::messageBox(nullptr, QStringLiteral("Inzending"), QStringLiteral("x"), platform::MessageIcon::Error,
+                         platform::MessageButtons::Ok);
+    platform::showMessage(QStringLiteral("Klaar"));
+    EXPECT_FALSE(blockedByOwnerless);
+    EXPECT_TRUE(blockedByPlain);
+    EXPECT_EQ(watcher.shown().size(), 2u);
+}
