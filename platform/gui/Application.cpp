@@ -3,6 +3,7 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/text/Cp1252.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -14,6 +15,9 @@ Application::Application(int& argc, char** argv, const QString& title)
 {
     setApplicationName(title);
     setApplicationDisplayName(title);
+    // The forms ask for the Windows dialog font "MS Sans Serif"; Liberation Sans is its nearest
+    // metric match here, where the usual substitute is a much wider face.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // The interface is Dutch whatever the system's language; standard buttons say so too.
     QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
     auto* translator = new QTranslator(this);
