@@ -172,12 +172,15 @@ TEST_F(TessikTest, AConfiguredFontThePrinterLacksIsKeptAndWrittenBackUnchanged)
     EXPECT_EQ(program->fmInstellingen.settingTexts()[10], "");
 }
 
-TEST_F(TessikTest, EnterInAnEditPressesOk)
+TEST_F(TessikTest, EnterInAnEditPressesOkAndEscapeDoesNothing)
 {
     writeFile(club / "Tessik.cfg", kConfiguration);
     start();
     watcher.then([](QWidget* dialog) {
         auto* spacing = dialog->findChild<QLineEdit*>(QStringLiteral("edRegelAfstand"));
+        // Without a cancel button Escape does not close the dialog.
+        QTest::keyClick(spacing, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
         spacing->setFocus();
         spacing->selectAll();
         QTest::keyClicks(spacing, "450");
