@@ -89,7 +89,7 @@ TEST(PelloraHoofd, ReadsSevenOfNineLinesSavesSevenAtEveryCloseRequestAndProtects
     ASSERT_TRUE(run.start());
 
     // The box switches port and password off; they keep their text and are saved all the same.
-    QTest::mouseClick(ui.chkAuthenticatieVereist, Qt::LeftButton);
+    ui.chkAuthenticatieVereist->click();   // as a click on the box or its text does
     EXPECT_FALSE(ui.edPoort->isEnabled());
     EXPECT_FALSE(ui.edWachtwoord->isEnabled());
     EXPECT_EQ(background(ui.edWachtwoord), QApplication::palette().color(QPalette::Button));

@@ -1,6 +1,7 @@
 #include "tests/support/ModalWatcher.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +25,10 @@ void ModalWatcher::poll()
     if (modal == nullptr || !modal->isVisible() || modal->property("welmorAnswered").toBool())
         return;
     modal->setProperty("welmorAnswered", true);
+    // A dialog that is kept and shown again (exec() once more) is answered again then.
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        connect(dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("welmorAnswered", false); },
+                Qt::SingleShotConnection);
     ShownBox box{modal->windowTitle(), {}, {}, QString::fromLatin1(modal->metaObject()->className())};
     if (auto* message = qobject_cast<QMessageBox*>(modal)) {
         box.text = message->text();

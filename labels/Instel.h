@@ -1,0 +1,72 @@
+#pragma once
+// The settings dialog "Instellingen voor etiketten": every measure, the font and the files of the
+// label configuration, the choice of another configuration file, and OK, which writes the file.
+// The main window's configuration reader fills the controls; the dialog never reads them back
+// itself.
+
+#include "labels/ConfigurationFile.h"
+#include "platform/text/StringList.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class QLineEdit;
+
+namespace Ui {
+class TfmInstellingen;
+}
+namespace platform {
+class Printer;
+}
+
+namespace labels {
+
+class TfmHoofd;
+
+class TfmInstellingen : public QDialog {
+    Q_OBJECT
+public:
+    // Fills the font list with the fonts of the printer that is current now; it is never
+    // refreshed.
+    TfmInstellingen(platform::Printer& printer, TfmHoofd& fmHoofd, QWidget* parent = nullptr);
+    ~TfmInstellingen() override;
+
+    // The lines OK writes.
+    platform::StringList SchrijfRegels;
+
+    // Selects the font `name` in the font list, compared case-blind. A name the list does not
+    // hold is added to it and selected, so that it is shown and written back as the file has it;
+    // an empty name leaves no font selected.
+    void KiesLettertype(const std::string& name);
+
+    // Shows the text of one setting as the configuration file has it.
+    void showSetting(Setting setting, const std::string& value);
+    // The path of the configuration file, shown in edConfiguratieBestand (Windows-1252).
+    std::string configurationFile() const;
+    void setConfigurationFile(const std::string& path);
+    // The thirteen texts in the order the file holds them: the controls' texts unchanged, the
+    // selected font's name (empty when none is selected).
+    std::array<std::string, kSettingCount> settingTexts() const;
+
+    Ui::TfmInstellingen& controls() { return *ui; }
+
+public slots:
+    void bbOKClick();
+    void bbOpenBestandClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // The dialog has no cancel button: Escape does not close it.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLineEdit* settingEdit(Setting setting) const;
+
+    TfmHoofd& fmHoofd_;
+    std::unique_ptr<Ui::TfmInstellingen> ui;
+    int unlistedFont_ = -1; // the entry KiesLettertype added for a font the list lacks, or -1
+};
+
+} // namespace labels

@@ -1,0 +1,216 @@
+#include "labels/LabelPrinting.h"
+#include "platform/text/FileError.h"
+#include "platform/text/IntegerConversion.h"
+#include "tests/support/Files.h"
+#include "tests/support/RecordingCanvas.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace labels;
+using testing_support::CanvasCall;
+using testing_support::RecordingCanvas;
+using Kind = CanvasCall::Kind;
+
+namespace {
+
+std::string padded(std::string text, std::size_t width)
+{
+    text.resize(width, ' ');
+    return text;
+}
+
+// A line of the address file: association, member number, name, street, postcode, place.
+std::string address(int member, const std::string& name)
+{
+    std::string number = std::to_string(member);
+    return "0012" + padded(number, 4) + padded(name, 21) + padded("Dorpsstraat " + number, 31) + padded("1234 AB", 8)
+           + padded("Ergens", 23);
+}
+
+std::vector<std::string> members(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i)
+        lines.push_back(address(i, "Lid" + std::to_string(i)));
+    return lines;
+}
+
+// A page of 2050 x 2900 device pixels makes both scales 10 pixels a millimetre. With the start
+// values a label is 697 x 675 pixels, its text 50 pixels in, the first row 120 pixels down.
+struct Job {
+    testing_support::TempDir dir;
+    RecordingCanvas recorder{2050, 2900};
+    platform::Printer printer{platform::PrintTarget::output(recorder)};
+    LabelSettings settings;
+    platform::StringList layout;
+    platform::StringList loaded;
+
+    Job()
+    {
+        ZetStandaardWaarden(settings);
+        layout.add("<9-29>");
+    }
+
+    LabelScale print(const std::vector<std::string>& addresses)
+    {
+        platform::StringList lines;
+        for (const std::string& line : addresses)
+            lines.add(line);
+        lines.saveToFile(dir / "Adressen.txt");
+        return printLabelSheets(printer, settings, layout, dir / "Adressen.txt", loaded);
+    }
+    std::vector<CanvasCall> drawn() const { return recorder.calls(Kind::TextOut); }
+    std::vector<std::string> drawnTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const CanvasCall& call : drawn())
+            texts.push_back(call.text);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST(LabelPrinting, ThirteenLabelsThreeAcrossFourDownFillOnePageAndOneMore)
+{
+    Job job;
+    job.settings.LetterType = "Courier New";
+    job.settings.LetterGrootte = 10;
+    const LabelScale scale = job.print(members(13));
+    EXPECT_EQ(scale.SchaalX, 10.0f);
+    EXPECT_EQ(job.loaded.count(), 13u);
+
+    const auto& calls = job.recorder.calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], CanvasCall::beginJob({"Printer", "Tessik", platform::Orientation::Portrait}));
+    EXPECT_EQ(calls[1], CanvasCall::setFont({"Courier New", 10, false}));
+    EXPECT_EQ(calls.back(), CanvasCall::endJob());
+    EXPECT_EQ(job.recorder.count(Kind::NewPage), 1);
+
+    const auto drawn = job.drawn();
+    ASSERT_EQ(drawn.size(), 13u);
+    EXPECT_EQ(drawn[0], CanvasCall::textOut(50, 120, "Lid1"));
+    EXPECT_EQ(drawn[1], CanvasCall::textOut(747, 120, "Lid2"));
+    EXPECT_EQ(drawn[2], CanvasCall::textOut(1444, 120, "Lid3"));
+    EXPECT_EQ(drawn[3], CanvasCall::textOut(50, 795, "Lid4"));
+    EXPECT_EQ(drawn[9], CanvasCall::textOut(50, 2145, "Lid10"));
+    EXPECT_EQ(drawn[11], CanvasCall::textOut(1444, 2145, "Lid12"));
+    EXPECT_EQ(drawn[12], CanvasCall::textOut(50, 120, "Lid13"));
+    // Label 13 comes after the new page, never a page after the last label.
+    const auto page = std::find(calls.begin(), calls.end(), CanvasCall::newPage());
+    EXPECT_EQ(*(page + 1), CanvasCall::textWidth("Lid13", 50));
+    EXPECT_EQ(*(page + 2), drawn[12]);
+}
+
+TEST(LabelPrinting, TwelveLabelsFitOnePage)
+{
+    Job job;
+    job.print(members(12));
+    EXPECT_EQ(job.recorder.count(Kind::NewPage), 0);
+    EXPECT_EQ(job.drawn().size(), 12u);
+}
+
+TEST(LabelPrinting, AnEmptyAddressFileGivesOneEmptyPage)
+{
+    Job job;
+    job.print({});
+    EXPECT_EQ(job.recorder.log(), (std::vector<std::string>{
+        "beginJob(\"Printer\", \"Tessik\", portrait)",
+        "setFont(\"Lucida Console\", 8)",
+        "endJob()",
+    }));
+}
+
+TEST(LabelPrinting, EveryLayoutLineIsALineOfTheLabelWithTrailingBlanksAndControlsRemoved)
+{
+    Job job;
+    job.layout.clear();
+    job.layout.add("<9-29>");              // the name field, its trailing blanks removed
+    job.layout.add("<9-29>!");             // blanks inside the text stay
+    job.layout.add("Lid <1-4>.<5-8> \t\x01");
+    job.layout.add("Caf\xe9");             // codes of 128 and above are no control characters
+    job.layout.add("   ");                 // nothing left: an empty text is still drawn
+    job.print({address(7, "Jansen"), ""});
+    EXPECT_EQ(job.drawn(), (std::vector<CanvasCall>{
+        CanvasCall::textOut(50, 120, "Jansen"),
+        CanvasCall::textOut(50, 160, "Jansen               !"),
+        CanvasCall::textOut(50, 200, "Lid 0012.7"),
+        CanvasCall::textOut(50, 240, "Caf\xe9"),
+        CanvasCall::textOut(50, 280, ""),
+        // An empty address line: only the layout's fixed text.
+        CanvasCall::textOut(747, 120, ""),
+        CanvasCall::textOut(747, 160, "!"),
+        CanvasCall::textOut(747, 200, "Lid ."),
+        CanvasCall::textOut(747, 240, "Caf\xe9"),
+        CanvasCall::textOut(747, 280, ""),
+    }));
+}
+
+TEST(LabelPrinting, ATextWiderThanTheLabelLosesCharactersFromItsEnd)
+{
+    Job job;
+    job.layout.clear();
+    job.layout.add(std::string(70, 'x'));   // 700 pixels; the usable width is 697 - 50 = 647
+    job.print({""});
+    ASSERT_EQ(job.drawn().size(), 1u);
+    EXPECT_EQ(job.drawn()[0].text, std::string(64, 'x'));
+    const auto widths = job.recorder.calls(Kind::TextWidth);
+    EXPECT_EQ(widths.size(), 7u);   // 70 down to 64 characters
+    EXPECT_EQ(widths.back(), CanvasCall::textWidth(std::string(64, 'x'), 640));
+}
+
+TEST(LabelPrinting, WithoutUsableWidthEveryTextIsCutToNothing)
+{
+    Job job;
+    job.settings.EtiketLinkerMarge = job.settings.EtiketBreedte;
+    job.print({address(1, "Jansen")});
+    ASSERT_EQ(job.drawn().size(), 1u);
+    EXPECT_EQ(job.drawn()[0].text, "");
+    EXPECT_EQ(job.recorder.count(Kind::TextWidth), 6);   // "Jansen" down to "J"; the empty text is not measured
+}
+
+TEST(LabelPrinting, LayoutLinesBelowTheLabelsHeightAreNotDrawn)
+{
+    Job job;
+    job.layout.clear();
+    for (int i = 1; i <= 20; ++i)
+        job.layout.add("regel " + std::to_string(i));
+    job.print({""});
+    const auto drawn = job.drawn();
+    ASSERT_EQ(drawn.size(), 16u);   // 16 x 4 mm fit in 67.5 mm, 17 x 4 mm do not
+    EXPECT_EQ(drawn.back(), CanvasCall::textOut(50, 120 + 15 * 40, "regel 16"));
+}
+
+TEST(LabelPrinting, AnEmptyFontNameKeepsTheCanvasFontsNameButSetsTheSize)
+{
+    Job job;
+    job.printer.canvas().setFont({"Arial", 14, false});
+    job.settings.LetterType = "";
+    job.settings.LetterGrootte = 12;
+    job.print({});
+    EXPECT_EQ(job.recorder.calls()[1], CanvasCall::setFont({"Arial", 12, false}));
+}
+
+TEST(LabelPrinting, AnErrorAfterTheJobHasBegunDropsTheJobAndTheNextPrintRuns)
+{
+    Job job;
+    job.layout.add("<a-5>");
+    EXPECT_THROW(job.print(members(2)), platform::ConvertError);
+    EXPECT_EQ(job.recorder.calls().back(), CanvasCall::abortJob());
+    EXPECT_EQ(job.recorder.count(Kind::EndJob), 0);
+    EXPECT_FALSE(job.printer.printing());
+
+    // An address file that cannot be read, once the job has begun.
+    job.recorder.clear();
+    platform::StringList untouched;
+    EXPECT_THROW(printLabelSheets(job.printer, job.settings, job.layout, job.dir / "weg.txt", untouched),
+                 platform::FileError);
+    EXPECT_EQ(job.recorder.log(), (std::vector<std::string>{
+        "beginJob(\"Printer\", \"Tessik\", portrait)", "setFont(\"Lucida Console\", 8)", "abortJob()"}));
+
+    job.recorder.clear();
+    job.layout.clear();
+    job.print(members(1));
+    EXPECT_EQ(job.recorder.calls().back(), CanvasCall::endJob());
+}
