@@ -18,5 +18,6 @@ function(welmor_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}")
+    # A test that hangs (a dialog nobody answers) fails instead of holding the run.
+    PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS}")
 endfunction()
