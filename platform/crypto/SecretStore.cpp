@@ -59,7 +59,7 @@ SecretStore::~SecretStore() { sodium_memzero(key_.data(), key_.size()); }
 std::filesystem::path SecretStore::userKeyFile(std::string_view program)
 {
     std::filesystem::path folder;
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // The XDG base-directory rules ignores a relative XDG_CONFIG_HOME.
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
         folder = config;
     else

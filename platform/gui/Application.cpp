@@ -14,7 +14,6 @@ Application::Application(int& argc, char** argv, const QString& title)
     : QApplication(argc, argv)
 {
     setApplicationName(title);
-    setApplicationDisplayName(title);
     // The forms ask for the Windows dialog font "MS Sans Serif"; Liberation Sans is its nearest
     // metric match here, where the usual substitute is a much wider face.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
