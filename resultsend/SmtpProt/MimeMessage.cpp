@@ -22,6 +22,19 @@ std::string withoutPath(const std::string& name)
     return separator == std::string::npos ? name : name.substr(separator + 1);
 }
 
+// The name as it may stand between the quotes of a part's header: a file name can hold line
+// breaks, quotes and other control characters, which would end the header line (or the message)
+// early; each becomes "_".
+std::string quotableName(std::string name)
+{
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127 || c == '"' || c == '\\')
+            c = '_';
+    }
+    return name;
+}
+
 void copyLine(const std::string& text, char* buffer, int maxLength)
 {
     const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::clamp(maxLength, 0, kLineMax)));
@@ -156,15 +169,16 @@ void TSmtpCli::startNextPart(char* MsgLine)
     const std::string& storedName = emailFiles_[fileIndex_];
     InitUUEncode(attachFile_, storedName);
     const int fileNumber = static_cast<int>(fileIndex_);
-    std::string fileName = withoutPath(storedName);
+    std::string fileName = quotableName(withoutPath(storedName));
     std::string contentType = "application/octet-stream";
     TriggerAttachContentType(fileNumber, fileName, contentType);
+    fileName = quotableName(fileName);
     pendingLines_.add("--" + boundary_);
     pendingLines_.add("Content-Type: " + contentType + ";");
     pendingLines_.add("\tname=\"" + fileName + "\"");
     pendingLines_.add("Content-Transfer-Encoding: base64");
     pendingLines_.add("Content-Disposition: attachment;");
-    pendingLines_.add("\tfilename=\"" + withoutPath(storedName) + "\"");
+    pendingLines_.add("\tfilename=\"" + quotableName(withoutPath(storedName)) + "\"");
     TriggerAttachHeader(fileNumber, fileName, pendingLines_);
     pendingLines_.add("");
     encodingFile_ = true;

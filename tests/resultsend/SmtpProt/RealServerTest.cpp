@@ -261,6 +261,22 @@ TEST(RealServerFaults, AnAttachmentThatCannotBeOpenedAbortsTheTransferWithoutThe
     EXPECT_TRUE(session.server.messages().empty());
 }
 
+TEST(RealServerFaults, AFileNameWithLineBreaksAndQuotesCannotChangeTheMessage)
+{
+    testing_support::TempDir dir;
+    const auto file = dir / "D12\"34\r\nX-Injected yes\n.\nz.zip";
+    testing_support::writeFile(file, "PK\x03\x04");
+    Session session;
+    session.client.EmailFiles().add(file.string());
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 0}));
+    ASSERT_EQ(session.server.messages().size(), 1u);
+    const std::string raw = session.server.message(0).raw;
+    EXPECT_NE(raw.find("\tname=\"D12_34__X-Injected yes_._z.zip\""), std::string::npos) << raw;
+    EXPECT_NE(raw.find("\tfilename=\"D12_34__X-Injected yes_._z.zip\""), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("\r\nX-Injected"), std::string::npos);   // never a header line of its own
+}
+
 TEST(RealServerFaults, AThrowingBodyHandlerAbortsTheTransferWithoutTheDot)
 {
     Session session;
