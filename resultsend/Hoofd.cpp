@@ -142,7 +142,13 @@ void TfmHoofd::LeesInstellingen()
     HerstelWerkmap();
     if (platform::fileExists(kSettingsFileName)) {
         InstellingRegels.loadFromFile(platform::filePath(kSettingsFileName));
-        showSettings(settingsFromLines(InstellingRegels, secrets_));
+        const StoredSettings stored = settingsFromLines(InstellingRegels, secrets_);
+        showSettings(stored);
+        ZetVerificatieVelden();
+        // Everything else is read; the user learns why the password is not.
+        if (!stored.passwordProblem.empty())
+            platform::Application::showException(std::runtime_error(stored.passwordProblem));
+        return;
     }
     ZetVerificatieVelden();
 }

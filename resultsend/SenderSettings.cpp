@@ -14,10 +14,16 @@ StoredSettings settingsFromLines(const platform::StringList& lines, platform::cr
         const std::string& line7 = lines[6];
         if (!platform::crypto::SecretStore::isProtected(line7)) {
             s.password = line7;
-        } else if (auto password = secrets.reveal(line7)) {
-            s.password = std::move(*password);
         } else {
-            stored.unreadablePassword = line7;
+            try {
+                if (auto password = secrets.reveal(line7))
+                    s.password = std::move(*password);
+                else
+                    stored.unreadablePassword = line7;
+            } catch (const platform::crypto::SecretStoreError& error) {
+                stored.unreadablePassword = line7;
+                stored.passwordProblem = error.what();
+            }
         }
     }
     return stored;

@@ -37,6 +37,9 @@ struct StoredSettings {
     // A protected line 7 that could not be turned back into the password (the key file is lost
     // or refused, or the file is another user's): the line as read, the password left empty.
     std::optional<std::string> unreadablePassword;
+    // Why the key to that line was refused (a key file others may read, ...), for the user to
+    // mend; empty when there is nothing to mend.
+    std::string passwordProblem;
 };
 
 // The settings in `lines` (the lines of the file as loaded; fewer than seven leave the rest empty).

@@ -199,8 +199,13 @@ std::optional<std::string> SecretStore::reveal(std::string_view line)
     try {
         k = &key(false);
     } catch (const SecretStoreError&) {
-        // A missing or refused key: the line cannot be read, which is what the caller learns.
-        return std::nullopt;
+        // Without a key file the line was made by another user or the key is lost: it cannot be
+        // read, which is all there is to say. A key file that is there but refused is the user's
+        // to mend, so its reason goes on.
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(keyFile_, error)))
+            return std::nullopt;
+        throw;
     }
     const std::size_t cipherLength = length - crypto_secretbox_NONCEBYTES;
     std::string secret(cipherLength - crypto_secretbox_MACBYTES, '\0');

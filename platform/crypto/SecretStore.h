@@ -56,7 +56,8 @@ public:
     std::string protect(std::string_view secret);
 
     // The secret of a protected line; nothing when the line is damaged, was made with another
-    // key, or the key file is missing or refused (a missing key file is not made here).
+    // key, or there is no key file (a missing key file is not made here). Raises SecretStoreError
+    // with the reason when the key file is there but refused (other users may read it, ...).
     std::optional<std::string> reveal(std::string_view line);
 
 private:

@@ -185,6 +185,31 @@ TEST(PelloraHoofd, AKeyFileOthersCanReadStopsTheSaveAndNothingIsWrittenInTheClea
     EXPECT_TRUE(run.form().isVisible());
 }
 
+TEST(PelloraHoofd, AKeyFileOthersCanReadIsReportedAtStartAndTheOtherSettingsAreRead)
+{
+    PelloraRun run;
+    std::vector<std::string> lines = kSettings;
+    {
+        platform::crypto::SecretStore store(run.keyFile());
+        lines[6] = store.protect("geheim");
+    }
+    std::filesystem::permissions(run.keyFile(), std::filesystem::perms(0644));
+    std::string file;
+    for (const auto& line : lines)
+        file += line + "\r\n";
+    writeFile(run.startDirectory() / "Pellora.cfg", file);
+
+    ModalWatcher watcher;
+    run.program = std::make_unique<Pellora>(run.keyFile(), kWatchdogInterval);
+    testing_support::processEventsFor(100);
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
+    EXPECT_TRUE(watcher.shown()[0].text.contains(QStringLiteral("chmod 600"))) << watcher.shown()[0].text.toStdString();
+    EXPECT_EQ(run.ui().edSMTP->text(), QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(run.ui().edWachtwoord->text(), QString());
+    EXPECT_FALSE(run.ui().edWachtwoord->placeholderText().isEmpty());
+}
+
 TEST(PelloraHoofd, APasswordLineThatCannotBeReadLeavesTheFieldEmptyAndIsNotLostBySaving)
 {
     TempDir otherUser;

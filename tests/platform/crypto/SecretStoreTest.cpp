@@ -162,7 +162,12 @@ TEST(SecretStore, RefusesAKeyFileOthersMayReadOrThatIsDamaged)
     for (const Case& c : cases) {
         c.spoil();
         SecretStore store(keyFile);
-        EXPECT_EQ(store.reveal(line), std::nullopt) << c.what;
+        try {
+            store.reveal(line);
+            ADD_FAILURE() << c.what << ": revealed with a refused key file";
+        } catch (const SecretStoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.what << ": " << error.what();
+        }
         try {
             store.protect("nieuw");
             ADD_FAILURE() << c.what << ": protected with a refused key file";
