@@ -41,6 +41,18 @@ void apply(Setting setting, const std::string& value, LabelSettings& s)
     }
 }
 
+// The names the reader compares an upper-cased key with, made once.
+const std::array<std::string, kSettingCount>& readerNames()
+{
+    static const std::array<std::string, kSettingCount> names = [] {
+        std::array<std::string, kSettingCount> upper;
+        for (std::size_t i = 0; i < kSettingCount; ++i)
+            upper[i] = platform::upperCaseCp1252(kKeys[i]);
+        return upper;
+    }();
+    return names;
+}
+
 } // namespace
 
 const char* settingKey(Setting setting)
@@ -58,7 +70,7 @@ void applyConfiguration(const platform::StringList& lines, LabelSettings& settin
         const std::string key = platform::upperCaseCp1252(std::string_view(line).substr(0, equals));
         const std::string value = line.substr(equals + 1);
         for (std::size_t i = 0; i < kSettingCount; ++i) {
-            if (key == platform::upperCaseCp1252(kKeys[i])) {
+            if (key == readerNames()[i]) {
                 const auto setting = static_cast<Setting>(i);
                 apply(setting, value, settings);
                 show(setting, value);
