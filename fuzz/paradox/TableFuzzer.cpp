@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,13 @@ void readEverything(const Table& table)
                 table.isNull(record, field);
                 table.value(record, field);
                 if (fields[static_cast<std::size_t>(field)].type == FieldType::Alpha
-                    || fields[static_cast<std::size_t>(field)].type == FieldType::Memo)
-                    table.text(record, field);
+                    || fields[static_cast<std::size_t>(field)].type == FieldType::Memo) {
+                    const std::string text = table.text(record, field);
+                    char cut[16];
+                    const std::size_t length = table.writeText(record, field, cut, sizeof cut);
+                    if (length != (text.size() < sizeof cut ? text.size() : sizeof cut) || std::memcmp(cut, text.data(), length) != 0)
+                        __builtin_trap();   // the two ways to read a text must agree
+                }
                 if (fields[static_cast<std::size_t>(field)].type == FieldType::Logical)
                     table.logical(record, field);
             } catch (const ParadoxError&) {

@@ -25,14 +25,15 @@ public:
     bool keepsBytes() const { return toCp1252_ == nullptr; }
 
     // Converts the table's bytes to Windows-1252 in place.
-    void toWindows1252(std::string& text) const
+    void toWindows1252(std::string& text) const { toWindows1252(text.data(), text.size()); }
+    void toWindows1252(char* text, std::size_t size) const
     {
         if (toCp1252_ == nullptr)
             return;
-        for (char& c : text) {
-            const auto byte = static_cast<unsigned char>(c);
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
             if (byte >= 0x80)
-                c = static_cast<char>(toCp1252_[byte - 0x80]);
+                text[i] = static_cast<char>(toCp1252_[byte - 0x80]);
         }
     }
 

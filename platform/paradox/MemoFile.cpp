@@ -18,17 +18,14 @@ constexpr std::size_t graphicPrefix = 8;
 
 } // namespace
 
-MemoFile::MemoFile(std::string name, FileBytes bytes) : name_(std::move(name)), bytes_(std::move(bytes))
+MemoFile::MemoFile(ReadOnlyFile file) : file_(std::move(file))
 {
-    checkHeaderBlock(bytes_.view(), bytes_.size(), name_);
-}
-
-void MemoFile::checkHeaderBlock(std::string_view start, std::size_t fileSize, std::string_view name)
-{
-    if (fileSize < memoBlockSize || start.size() < memoBlockSize)
-        fail(name, "the memo file is too short (" + std::to_string(fileSize) + " bytes; its header block alone takes 4096)");
+    char start[memoBlockSize];
+    const std::size_t got = file_.readAt(0, start, memoBlockSize);
+    if (file_.size() < memoBlockSize || got < memoBlockSize)
+        fail(name(), "the memo file is too short (" + std::to_string(file_.size()) + " bytes; its header block alone takes 4096)");
     if (start[0] != 0)
-        fail(name, "the memo file does not start with a header block");
+        fail(name(), "the memo file does not start with a header block");
 }
 
 std::string MemoFile::read(const unsigned char* field, int fieldSize, FieldType type, std::size_t record,
@@ -41,7 +38,7 @@ std::string MemoFile::read(const unsigned char* field, int fieldSize, FieldType 
     const unsigned modification = bytes::le16(pointer + 8);
 
     const auto problem = [&](const std::string& what) {
-        fail(name_, "record " + std::to_string(record + 1) + ", field \"" + std::string(fieldName) + "\": " + what);
+        fail(name(), "record " + std::to_string(record + 1) + ", field \"" + std::string(fieldName) + "\": " + what);
     };
     if (offsetIndex == 0)
         problem("the blob of " + std::to_string(length) + " bytes is longer than its leader, but has no place in the memo file");
@@ -49,13 +46,20 @@ std::string MemoFile::read(const unsigned char* field, int fieldSize, FieldType 
     const unsigned slot = offsetIndex & 0xFFu;
     if (blockPos % memoBlockSize != 0)
         problem("the blob pointer " + std::to_string(offsetIndex) + " is not at the start of a block");
-    if (length > bytes_.size())
+    const std::uint64_t fileSize = file_.size();
+    if (length > fileSize)
         problem("the blob length " + std::to_string(length) + " exceeds the size of the memo file");
-    if (blockPos + memoBlockSize > bytes_.size())
+    if (blockPos + memoBlockSize > fileSize)
         problem("the blob pointer " + std::to_string(offsetIndex) + " lies beyond the end of the memo file");
 
-    const auto* file = reinterpret_cast<const unsigned char*>(bytes_.data());
-    const unsigned char* block = file + blockPos;
+    // What is read here was checked against the file's size when it was opened; a shorter read
+    // means another program has shortened the file since.
+    const auto readFully = [&](std::uint64_t offset, void* buffer, std::size_t count) {
+        if (file_.readAt(offset, buffer, count) != count)
+            problem("the memo file was shortened after it was opened");
+    };
+    unsigned char block[memoBlockSize];
+    readFully(blockPos, block, memoBlockSize);
     std::size_t dataStart = 0;
     unsigned storedModification = 0;
     switch (block[0]) {
@@ -71,7 +75,7 @@ std::string MemoFile::read(const unsigned char* field, int fieldSize, FieldType 
         if (largeBlobHeader + length > span * memoBlockSize)
             problem("the blob of " + std::to_string(length) + " bytes does not fit the " + std::to_string(span)
                     + " blocks its block header claims");
-        if (blockPos + span * memoBlockSize > bytes_.size())
+        if (blockPos + span * memoBlockSize > fileSize)
             problem("the blob's blocks run past the end of the memo file");
         dataStart = blockPos + largeBlobHeader;
         break;
@@ -104,19 +108,22 @@ std::string MemoFile::read(const unsigned char* field, int fieldSize, FieldType 
         problem("the memo file holds another version of the blob (modification " + std::to_string(storedModification)
                 + ", the record expects " + std::to_string(modification) + ")");
 
-    std::size_t dataLength = length;
+    std::string data(length, '\0');
+    if (dataStart - blockPos + length <= memoBlockSize)
+        std::memcpy(data.data(), block + (dataStart - blockPos), length);
+    else
+        readFully(dataStart, data.data(), length);
     if (type == FieldType::Graphic) {
         // Graphics carry an 8-byte prefix before the image: a word of 1 and the image size.
-        if (length < graphicPrefix || bytes::le32(file + dataStart + 4) != length - graphicPrefix)
+        if (length < graphicPrefix || bytes::le32(reinterpret_cast<const unsigned char*>(data.data()) + 4) != length - graphicPrefix)
             problem("the graphic's prefix does not match its length");
-        dataStart += graphicPrefix;
-        dataLength -= graphicPrefix;
+        data.erase(0, graphicPrefix);
     }
     // The record keeps a copy of the first bytes of the blob in its leader.
-    const std::size_t compared = leaderSize < dataLength ? leaderSize : dataLength;
-    if (std::memcmp(field, file + dataStart, compared) != 0)
+    const std::size_t compared = leaderSize < data.size() ? leaderSize : data.size();
+    if (std::memcmp(field, data.data(), compared) != 0)
         problem("the memo file's blob does not match its beginning in the record");
-    return std::string(bytes_.data() + dataStart, dataLength);
+    return data;
 }
 
 } // namespace platform::paradox

@@ -3,7 +3,7 @@
 // then blocks of one large blob (type 2) or of up to 64 small ones (type 3).
 
 #include "platform/paradox/Table.h"
-#include "platform/paradox/TableFiles.h"
+#include "platform/paradox/ReadOnlyFile.h"
 
 #include <string>
 #include <string_view>
@@ -15,12 +15,10 @@ inline constexpr std::size_t memoBlockSize = 4096;
 class MemoFile {
 public:
     // Checks the header block; throws ParadoxError for a short file or one without a header.
-    MemoFile(std::string name, FileBytes bytes);
+    // A blob is read from the file when it is asked for.
+    explicit MemoFile(ReadOnlyFile file);
 
-    // Checks the start of a .MB file (at least its first block, when the file has one).
-    static void checkHeaderBlock(std::string_view start, std::size_t fileSize, std::string_view name);
-
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return file_.name(); }
 
     // The data of a blob field of `fieldSize` bytes whose length exceeds its leader: the memo
     // text as stored, or the blob's bytes (for a graphic the image without its 8-byte prefix).
@@ -30,8 +28,7 @@ public:
                      std::string_view fieldName) const;
 
 private:
-    std::string name_;
-    FileBytes bytes_;
+    ReadOnlyFile file_;
 };
 
 } // namespace platform::paradox

@@ -7,6 +7,8 @@
 #include "platform/paradox/Errors.h"
 #include "platform/paradox/FieldDecoding.h"
 #include "platform/paradox/MemoFile.h"
+#include "platform/paradox/ReadOnlyFile.h"
+#include "platform/paradox/RecordBlocks.h"
 #include "platform/paradox/TableFiles.h"
 #include "platform/paradox/TableHeader.h"
 
@@ -29,26 +31,33 @@ bool hasBlobFields(const TableHeader& header)
 } // namespace
 
 struct Table::Data {
-    Data(std::filesystem::path file, FileBytes bytes)
-        : path(std::move(file)), name(path.string()), db(std::move(bytes)), header(parseTableHeader(db.view(), name)),
+    // The header is read and checked before anything else, so that a file that is no table costs
+    // no more than its first bytes; then the chain's block headers; records when they are read.
+    Data(std::filesystem::path file, ReadOnlyFile db)
+        : path(std::move(file)), name(path.string()), header(readTableHeader(db)),
           codePage(CodePage::forTable(header.codePage, header.hasCodePage, header.sortOrderName)),
-          records(indexRecords(db.view(), header, name))
+          records(walkRecords(std::move(db), header))
     {
         fields = header.fields;
         for (FieldDef& field : fields)
             codePage.toWindows1252(field.name);
     }
 
+    static RecordBlocks walkRecords(ReadOnlyFile db, const TableHeader& header)
+    {
+        std::vector<DataBlock> blocks = walkBlockChain(db, header);
+        return RecordBlocks(std::move(db), std::move(blocks), header.recordSize, header.blockSize);
+    }
+
     std::filesystem::path path;
     std::string name;
-    FileBytes db;
     TableHeader header;
     CodePage codePage;
     std::vector<FieldDef> fields;   // names in Windows-1252
-    std::vector<std::uint32_t> records;
+    RecordBlocks records;
 
     std::filesystem::path memoPath;
-    mutable std::optional<MemoFile> memo;
+    std::optional<MemoFile> memo;
     mutable std::optional<std::unordered_map<std::string, std::size_t>> keyIndex;
 
     // These two run for every field read: the messages are built apart, so that the checks
@@ -62,9 +71,9 @@ struct Table::Data {
 
     const unsigned char* bytesOf(std::size_t record, const FieldLayout& layout) const
     {
-        if (record >= records.size()) [[unlikely]]
-            noSuch("record", static_cast<long long>(record), records.size());
-        return reinterpret_cast<const unsigned char*>(db.data()) + records[record] + layout.offset;
+        if (record >= records.count()) [[unlikely]]
+            noSuch("record", static_cast<long long>(record), records.count());
+        return records.record(record) + layout.offset;
     }
 
     [[noreturn]] void noSuch(const char* what, long long index, std::size_t count) const
@@ -85,13 +94,6 @@ struct Table::Data {
         fail(name, "field \"" + def.name + "\" is of type " + fieldTypeName(def.type) + ", not " + wanted);
     }
 
-    const MemoFile& memoFile() const
-    {
-        if (!memo)
-            memo.emplace(memoPath.string(), readWholeFile(memoPath));
-        return *memo;
-    }
-
     // The stored bytes of a memo or blob field, from its leader or the .MB.
     std::string blobBytes(std::size_t record, int field, const FieldLayout& layout, const unsigned char* bytes) const
     {
@@ -99,15 +101,20 @@ struct Table::Data {
         const std::size_t length = bytes::le32(bytes + leaderSize + 4);
         if (length <= leaderSize)
             return std::string(reinterpret_cast<const char*>(bytes), length);
-        return memoFile().read(bytes, layout.size, layout.type, record, fields[static_cast<std::size_t>(field)].name);
+        return memo->read(bytes, layout.size, layout.type, record, fields[static_cast<std::size_t>(field)].name);
+    }
+
+    // An alpha field's text ends at its first NUL.
+    static std::size_t alphaLength(const unsigned char* bytes, int size)
+    {
+        const void* end = std::memchr(bytes, '\0', static_cast<std::size_t>(size));
+        return end == nullptr ? static_cast<std::size_t>(size)
+                              : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes);
     }
 
     std::string alphaText(const unsigned char* bytes, int size) const
     {
-        const void* end = std::memchr(bytes, '\0', static_cast<std::size_t>(size));
-        const std::size_t length = end == nullptr ? static_cast<std::size_t>(size)
-                                                  : static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes);
-        std::string text(reinterpret_cast<const char*>(bytes), length);
+        std::string text(reinterpret_cast<const char*>(bytes), alphaLength(bytes, size));
         codePage.toWindows1252(text);
         return text;
     }
@@ -137,28 +144,26 @@ Table::~Table() = default;
 
 Table Table::open(const std::filesystem::path& dbFile)
 {
-    auto data = std::make_unique<Data>(dbFile, readWholeFile(dbFile));
+    auto data = std::make_unique<Data>(dbFile, ReadOnlyFile::open(dbFile));
     if (hasBlobFields(data->header)) {
-        // The .MB is read when a blob first needs it; here only that it is there and has a header.
+        // The .MB's header block is checked here; a blob is read when it is asked for.
         data->memoPath = companionFile(dbFile, "MB");
         std::error_code error;
         if (!std::filesystem::exists(data->memoPath, error))
             fail(data->name, "the memo file " + data->memoPath.string() + " is missing");
-        std::size_t size = 0;
-        const std::string start = readFileStart(data->memoPath, memoBlockSize, size);
-        MemoFile::checkHeaderBlock(start, size, data->memoPath.string());
+        data->memo.emplace(ReadOnlyFile::open(data->memoPath));
     }
     return Table(std::move(data));
 }
 
 Table Table::fromBytes(const std::filesystem::path& name, std::string dbBytes, std::optional<std::string> mbBytes)
 {
-    auto data = std::make_unique<Data>(name, FileBytes(dbBytes));
+    auto data = std::make_unique<Data>(name, ReadOnlyFile::inMemory(name.string(), std::move(dbBytes)));
     if (hasBlobFields(data->header)) {
         data->memoPath = companionFile(name, "MB");
         if (!mbBytes)
             fail(data->name, "the memo file " + data->memoPath.string() + " is missing");
-        data->memo.emplace(data->memoPath.string(), FileBytes(*mbBytes));
+        data->memo.emplace(ReadOnlyFile::inMemory(data->memoPath.string(), std::move(*mbBytes)));
     }
     return Table(std::move(data));
 }
@@ -168,7 +173,7 @@ int Table::fileVersion() const { return data_->header.fileVersion; }
 int Table::codePage() const { return data_->header.codePage; }
 const std::vector<FieldDef>& Table::fields() const { return data_->fields; }
 int Table::keyFieldCount() const { return data_->header.keyFieldCount; }
-std::size_t Table::recordCount() const { return data_->records.size(); }
+std::size_t Table::recordCount() const { return data_->records.count(); }
 
 std::optional<int> Table::fieldIndex(std::string_view name) const
 {
@@ -197,6 +202,31 @@ std::string Table::text(std::size_t record, int field) const
     std::string text = d.blobBytes(record, field, layout, bytes);
     d.codePage.toWindows1252(text);
     return text;
+}
+
+std::size_t Table::writeText(std::size_t record, int field, char* out, std::size_t width) const
+{
+    const Data& d = *data_;
+    const FieldLayout& layout = d.layoutOf(field);
+    const unsigned char* bytes = d.bytesOf(record, layout);
+    if (layout.type != FieldType::Alpha) {
+        const std::string memo = text(record, field);
+        const std::size_t length = memo.size() < width ? memo.size() : width;
+        std::memcpy(out, memo.data(), length);
+        return length;
+    }
+    const std::size_t stored = Data::alphaLength(bytes, layout.size);
+    const std::size_t length = stored < width ? stored : width;
+    std::memcpy(out, bytes, length);
+    d.codePage.toWindows1252(out, length);
+    return length;
+}
+
+const FieldStorage& Table::storage(int field) const { return data_->layoutOf(field); }
+
+const unsigned char* Table::recordBytes(std::size_t record) const
+{
+    return data_->bytesOf(record, FieldLayout{FieldType::Alpha, 0, 0});
 }
 
 bool Table::logical(std::size_t record, int field) const
@@ -281,8 +311,8 @@ std::optional<std::size_t> Table::findKey(std::span<const std::string> key) cons
     };
     if (!d.keyIndex) {
         std::unordered_map<std::string, std::size_t> index;
-        index.reserve(d.records.size());
-        for (std::size_t record = 0; record < d.records.size(); ++record)
+        index.reserve(d.records.count());
+        for (std::size_t record = 0; record < d.records.count(); ++record)
             index.emplace(joined([&](int i) { return d.keyText(record, i); }), record);
         d.keyIndex = std::move(index);
     }

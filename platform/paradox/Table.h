@@ -50,6 +50,13 @@ struct FieldDef {
     int size;   // bytes in the record; for Bcd the number of decimals, as the header stores it
 };
 
+// Where a field lies in the stored bytes of its record.
+struct FieldStorage {
+    FieldType type;
+    int offset;   // in the record
+    int size;     // bytes in the record
+};
+
 struct Date {                                      // 1 = 0001-01-01
     std::int32_t day;
     bool operator==(const Date&) const = default;
@@ -76,9 +83,11 @@ using Value = std::variant<std::monostate, std::string, bool, std::int32_t, doub
 class Table {
 public:
     // Opens the .DB file (and the .MB beside it when the table has memo or blob fields).
-    // Throws ParadoxError for a missing, unreadable, encrypted or malformed file. The header,
-    // every block of the chain and the .MB's header block are checked here; a memo's pointer
-    // when the memo is read. The files are mapped, not copied (TableFiles.h).
+    // Throws ParadoxError for a missing, unreadable, encrypted or malformed file, and for
+    // anything but a regular file ("<file>: not a regular file"). The header is checked first,
+    // then every block header of the chain and the .MB's header block; a memo's pointer when the
+    // memo is read. The files stay open: a record's block and a memo are read from them when
+    // they are asked for, so memory does not grow with the table.
     static Table open(const std::filesystem::path& dbFile);
     // The same for a table held in memory: `dbBytes` the .DB file, `mbBytes` its .MB (nothing
     // when there is none). `name` stands for the file in messages and path(). The checks and
@@ -101,7 +110,9 @@ public:
     std::size_t recordCount() const;
 
     // The accessors below throw std::out_of_range for a record or field index out of range.
-    // A table is not for concurrent use: memos are read from the .MB on first need.
+    // A table is not for concurrent use: records and memos are read from the files on need. When
+    // another program shortens a file while the table is open, a read that no longer finds its
+    // block or memo throws ParadoxError.
 
     bool isNull(std::size_t record, int field) const;
     // An alpha or memo field as Windows-1252 text; NULL gives an empty text.
@@ -111,6 +122,15 @@ public:
     bool logical(std::size_t record, int field) const;
     // Any field.
     Value value(std::size_t record, int field) const;
+
+    // The text that text() gives, cut to `width` bytes and written at `out`; returns how many
+    // bytes it took. An alpha field goes from the record straight to `out`. Throws as text().
+    std::size_t writeText(std::size_t record, int field, char* out, std::size_t width) const;
+
+    // For readers that take many fields of every record: where a field lies in a record, and the
+    // record's stored bytes (recordSize bytes), valid until the table reads another block.
+    const FieldStorage& storage(int field) const;
+    const unsigned char* recordBytes(std::size_t record) const;
 
     // The record whose key fields equal `key` (one text per key field, alpha keys as
     // Windows-1252 text, compared exactly), or nothing.

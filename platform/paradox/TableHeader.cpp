@@ -36,10 +36,10 @@ std::string readName(std::string_view file, std::size_t& offset, std::size_t lim
 
 } // namespace
 
-TableHeader parseTableHeader(std::string_view file, std::string_view name)
+TableHeader parseTableHeader(std::string_view file, std::uint64_t fileSize, std::string_view name)
 {
-    if (file.size() < fixedHeaderSize)
-        fail(name, "the file is too short for a table header (" + std::to_string(file.size()) + " bytes)");
+    if (file.size() < fixedHeaderSize || fileSize < fixedHeaderSize)
+        fail(name, "the file is too short for a table header (" + std::to_string(fileSize) + " bytes)");
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
 
     TableHeader header;
@@ -60,8 +60,9 @@ TableHeader parseTableHeader(std::string_view file, std::string_view name)
 
     const bool hasDataHeader = header.fileVersion >= 5;
     const std::size_t variableStart = static_cast<std::size_t>(variablePartOffset(header.fileVersion));
-    if (header.headerSize < static_cast<int>(variableStart) || static_cast<std::size_t>(header.headerSize) > file.size())
-        fail(name, "impossible header size " + std::to_string(header.headerSize) + " for a file of " + std::to_string(file.size()) + " bytes");
+    if (header.headerSize < static_cast<int>(variableStart) || static_cast<std::uint64_t>(header.headerSize) > fileSize
+        || static_cast<std::size_t>(header.headerSize) > file.size())
+        fail(name, "impossible header size " + std::to_string(header.headerSize) + " for a file of " + std::to_string(fileSize) + " bytes");
 
     const std::uint32_t encryption = hasDataHeader ? bytes::le32(bytes + 0x5C) : bytes::le32(bytes + 0x25);
     if (encryption != 0)
@@ -142,6 +143,16 @@ TableHeader parseTableHeader(std::string_view file, std::string_view name)
         header.sortOrderName = readName(file, offset, limit, name, "the sort order name");
     }
     return header;
+}
+
+TableHeader readTableHeader(const ReadOnlyFile& file)
+{
+    const std::size_t wanted = file.size() < largestHeaderSize ? static_cast<std::size_t>(file.size()) : largestHeaderSize;
+    std::string start(wanted, '\0');
+    start.resize(file.readAt(0, start.data(), wanted));
+    // A file shortened since it was opened is judged by what it still holds.
+    const std::uint64_t fileSize = start.size() < wanted ? start.size() : file.size();
+    return parseTableHeader(start, fileSize, file.name());
 }
 
 } // namespace platform::paradox

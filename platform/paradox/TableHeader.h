@@ -1,6 +1,7 @@
 #pragma once
 // The header of a .DB file: the fixed part, the 4.0+ data header and the field definitions.
 
+#include "platform/paradox/ReadOnlyFile.h"
 #include "platform/paradox/Table.h"
 
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 namespace platform::paradox {
 
-struct FieldLayout {
-    FieldType type;
-    int offset;   // in the record
-    int size;     // bytes in the record
-};
+using FieldLayout = FieldStorage;
 
 struct TableHeader {
     int recordSize = 0;
@@ -34,10 +31,18 @@ struct TableHeader {
     std::vector<FieldLayout> layout;
 };
 
-// Parses and checks the header of `file`, a whole .DB file; `name` is the file for messages.
+// The most bytes a header takes: its size is a 16-bit number.
+inline constexpr std::size_t largestHeaderSize = 0xFFFF;
+
+// Parses and checks the header of a .DB file of `fileSize` bytes from `start`, its first bytes
+// (all of them, or at least the first largestHeaderSize); `name` is the file for messages.
 // Throws ParadoxError for a file that is too short, not a table, encrypted, of an unknown version
 // or with impossible sizes, types, names or counts.
-TableHeader parseTableHeader(std::string_view file, std::string_view name);
+TableHeader parseTableHeader(std::string_view start, std::uint64_t fileSize, std::string_view name);
+
+// Reads the header of `file` (and nothing after it that a header cannot hold) and checks it as
+// parseTableHeader does.
+TableHeader readTableHeader(const ReadOnlyFile& file);
 
 // The offset of the variable part (field types) for a version: 4.0+ tables have a data header.
 inline int variablePartOffset(int fileVersion) { return fileVersion >= 5 ? 0x78 : 0x58; }
