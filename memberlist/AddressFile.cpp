@@ -7,12 +7,12 @@ namespace memberlist {
 std::string addressLine(const MemberTable& members)
 {
     FixedWidthLine line(kAddressLineLength);
-    line.add(members.tbLedenVernr.asString(), 4);
-    line.add(members.tbLedenLidnr.asString(), 4);
-    line.add(members.tbLedenNaam.asString(), 21);
-    line.add(members.tbLedenAdres.asString(), 31);
-    line.add(FormatteerPostcode(members.tbLedenPostcode.asString()), 8);
-    line.add(members.tbLedenPlaats.asString(), 23);
+    members.tbLedenVernr.writeText(line.field(4), 4);
+    members.tbLedenLidnr.writeText(line.field(4), 4);
+    members.tbLedenNaam.writeText(line.field(21), 21);
+    members.tbLedenAdres.writeText(line.field(31), 31);
+    line.add(postcodeOf(members.tbLedenPostcode), 8);
+    members.tbLedenPlaats.writeText(line.field(23), 23);
     return std::move(line).take();
 }
 

@@ -22,10 +22,17 @@ std::string VulAan(std::string_view line, std::string_view value, int width, std
 void FixedWidthLine::add(std::string_view value, int width)
 {
     const std::size_t fieldWidth = width > 0 ? static_cast<std::size_t>(width) : 0;
+    std::memcpy(field(width), value.data(), std::min(value.size(), fieldWidth));
+}
+
+char* FixedWidthLine::field(int width)
+{
+    const std::size_t fieldWidth = width > 0 ? static_cast<std::size_t>(width) : 0;
     if (end_ + fieldWidth > line_.size())
         line_.resize(end_ + fieldWidth, ' ');
-    std::memcpy(line_.data() + end_, value.data(), std::min(value.size(), fieldWidth));
+    char* const place = line_.data() + end_;
     end_ += fieldWidth;
+    return place;
 }
 
 std::string FixedWidthLine::take() &&
@@ -43,6 +50,12 @@ std::string FormatteerPostcode(std::string_view postcode)
     if (postcode.size() > 4)
         result.append(postcode.substr(4, 2));
     return result;
+}
+
+std::string postcodeOf(const platform::db::Field& postcode)
+{
+    char text[8];
+    return FormatteerPostcode(std::string_view(text, postcode.writeText(text, sizeof text)));
 }
 
 } // namespace memberlist

@@ -1,6 +1,8 @@
 #pragma once
 // Fixed-width fields of the member list and the address file.
 
+#include "platform/db/Dataset.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ public:
     explicit FixedWidthLine(std::size_t width) : line_(width, ' ') {}
     // The next field; the line grows when the fields are wider than it was made.
     void add(std::string_view value, int width);
+    // The place of the next field: `width` blanks, into which its value (at most `width` bytes)
+    // is written where it is read.
+    char* field(int width);
     // The line as far as fields were added.
     std::string take() &&;
 
@@ -31,5 +36,9 @@ private:
 // character is a blank is kept as it is; any other, also a shorter one, becomes its first four
 // characters, a blank and its fifth and sixth characters.
 std::string FormatteerPostcode(std::string_view postcode);
+
+// FormatteerPostcode of a field's text, made from its first eight characters: all that either
+// output shows of it.
+std::string postcodeOf(const platform::db::Field& postcode);
 
 } // namespace memberlist

@@ -1,6 +1,7 @@
 #include "memberlist/MemberList.h"
 
 #include "memberlist/FixedWidth.h"
+#include "memberlist/MemberRow.h"
 
 namespace memberlist {
 
@@ -26,47 +27,6 @@ const std::array<Column, kColumnCount> kColumns{{
 }};
 
 namespace {
-
-std::string flagLetters(std::initializer_list<std::pair<const char*, const platform::db::Field*>> flags)
-{
-    std::string letters;
-    for (const auto& [letter, field] : flags) {
-        if (field->asBoolean())
-            letters += letter;
-    }
-    return letters;
-}
-
-// The value of one column for the member on the current row, before it is brought to width.
-std::string columnValue(int item, const MemberListOptions& options, const MemberTable& m)
-{
-    switch (item) {
-    case 0: return VulAan(VulAan("", m.tbLedenVernr.asString(), 4, " "), options.itemChecked[1] ? "." : " ", 1, " ");
-    case 1: return VulAan(VulAan("", m.tbLedenLidnr.asString(), 4, " "), " ", 1, " ");
-    case 2: return m.tbLedenNaam.asString();
-    case 3: return m.tbLedenAdres.asString();
-    case 4: return FormatteerPostcode(m.tbLedenPostcode.asString());
-    case 5: return m.tbLedenPlaats.asString();
-    case 6: return FormatteerCoordinaat(m.tbLedenLatitude.asString());
-    case 7: return FormatteerCoordinaat(m.tbLedenLongitude.asString());
-    case 8: return m.tbLedenTelefoon1.asString();
-    case 9: return m.tbLedenTelefoon2.asString();
-    case 10: return m.tbLedenMobiel.asString();
-    case 11: return m.tbLedenFax.asString();
-    case 12: return m.tbLedenEmail.asString();
-    case 13: return m.tbLedenRekeningnr.asString();
-    case 14:
-        return flagLetters({{"V", &m.tbLedenVoorzitter}, {"S", &m.tbLedenSecretaris}, {"P", &m.tbLedenPenningmeester},
-                            {"p", &m.tbLedenVluchtpenningmeester}, {"O", &m.tbLedenOverig}, {"B", &m.tbLedenBasislid},
-                            {"J", &m.tbLedenJeugdlid2}, {"D", &m.tbLedenDonateur}});
-    case 15:
-        return flagLetters({{"A", &m.tbLedenA_Groep}, {"B", &m.tbLedenB_Groep}, {"C", &m.tbLedenC_Groep},
-                            {"D", &m.tbLedenJeugdlid}});
-    case 16: return m.tbLedenNietOpZondag.asBoolean() ? " J" : "";
-    case 17: return m.tbLedenAantekeningen.asString().substr(0, 20);
-    default: return {};
-    }
-}
 
 std::size_t rowWidth(const MemberListOptions& options)
 {
@@ -110,16 +70,6 @@ std::string columnHeadLine(const MemberListOptions& options)
     return std::move(line).take();
 }
 
-std::string memberRow(const MemberListOptions& options, const MemberTable& members)
-{
-    FixedWidthLine row(rowWidth(options));
-    for (const Column& column : kColumns) {
-        if (options.itemChecked[static_cast<std::size_t>(column.item)])
-            row.add(columnValue(column.item, options, members), column.width);
-    }
-    return std::move(row).take();
-}
-
 std::string associationHeading(const std::string& number, AssociationTable& associations)
 {
     std::string heading = "Vereniging: " + number;
@@ -137,7 +87,8 @@ void buildMemberList(const SelectionCriteria& criteria, const MemberListOptions&
     lines.clear();
     const std::string heads = columnHeadLine(options);
     std::string previousNumber;
-    walkSelection(criteria, members, [&] {
+    const MemberRowPlan rows(options, members);
+    walkSelection(criteria, members, [&](const MemberFlags& flags) {
         const std::string number = members.tbLedenVernr.asString();
         if (number != previousNumber) {
             if (options.splitPerAssociation) {
@@ -150,7 +101,7 @@ void buildMemberList(const SelectionCriteria& criteria, const MemberListOptions&
             }
             previousNumber = number;
         }
-        lines.add(memberRow(options, members));
+        lines.add(rows.row(flags));
     });
 }
 

@@ -35,8 +35,6 @@ std::string FormatteerCoordinaat(std::string_view coordinate);
 
 // The line of column heads; empty when no column is ticked.
 std::string columnHeadLine(const MemberListOptions& options);
-// The row of the member on the current row of the member table.
-std::string memberRow(const MemberListOptions& options, const MemberTable& members);
 // "Vereniging: " and the number, followed by the association's name, place and organisation
 // when the association table holds the number.
 std::string associationHeading(const std::string& number, AssociationTable& associations);

@@ -4,21 +4,26 @@ namespace memberlist {
 
 bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& members)
 {
+    return LidGeselecteerd(criteria, members, MemberFlagReader(members).read());
+}
+
+bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& members, const MemberFlags& flags)
+{
     if (criteria.oneAssociation && members.tbLedenVernr.asString() != criteria.associationNumber)
         return false;
 
-    const std::pair<bool, const platform::db::Field*> statuses[] = {
-        {criteria.voorzitter, &members.tbLedenVoorzitter},
-        {criteria.secretaris, &members.tbLedenSecretaris},
-        {criteria.penningmeester, &members.tbLedenPenningmeester},
-        {criteria.vluchtpenningmeester, &members.tbLedenVluchtpenningmeester},
-        {criteria.basislid, &members.tbLedenBasislid},
-        {criteria.donateur, &members.tbLedenDonateur},
-        {criteria.overig, &members.tbLedenOverig},
-        {criteria.gemarkeerd, &members.tbLedenOpLedenlijst},
+    const std::pair<bool, MemberFlag> statuses[] = {
+        {criteria.voorzitter, MemberFlag::Voorzitter},
+        {criteria.secretaris, MemberFlag::Secretaris},
+        {criteria.penningmeester, MemberFlag::Penningmeester},
+        {criteria.vluchtpenningmeester, MemberFlag::Vluchtpenningmeester},
+        {criteria.basislid, MemberFlag::Basislid},
+        {criteria.donateur, MemberFlag::Donateur},
+        {criteria.overig, MemberFlag::Overig},
+        {criteria.gemarkeerd, MemberFlag::OpLedenlijst},
     };
-    for (const auto& [ticked, field] : statuses) {
-        if (ticked && field->asBoolean())
+    for (const auto& [ticked, flag] : statuses) {
+        if (ticked && flags[flag])
             return true;
     }
     return false;
@@ -26,10 +31,18 @@ bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& membe
 
 void walkSelection(const SelectionCriteria& criteria, MemberTable& members, const std::function<void()>& visit)
 {
+    walkSelection(criteria, members, [&](const MemberFlags&) { visit(); });
+}
+
+void walkSelection(const SelectionCriteria& criteria, MemberTable& members,
+                   const std::function<void(const MemberFlags&)>& visit)
+{
     members.tbLeden.first();
+    const MemberFlagReader reader(members);
     while (!members.tbLeden.eof()) {
-        if (LidGeselecteerd(criteria, members))
-            visit();
+        const MemberFlags flags = reader.read();
+        if (LidGeselecteerd(criteria, members, flags))
+            visit(flags);
         members.tbLeden.next();
     }
 }

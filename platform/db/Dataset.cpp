@@ -29,6 +29,17 @@ bool Field::asBoolean() const
     return dataset_.table_->logical(record, index_);
 }
 
+std::size_t Field::writeText(char* out, std::size_t width) const
+{
+    const std::size_t record = dataset_.currentRecord(*this);
+    return dataset_.table_->writeText(record, index_, out, width);
+}
+
+const paradox::FieldStorage& Field::storage() const
+{
+    return dataset_.table().storage(index_);
+}
+
 Dataset::Dataset(std::string componentName, std::string tableName)
     : componentName_(std::move(componentName))
     , tableName_(std::move(tableName))
@@ -112,6 +123,13 @@ bool Dataset::findKey(const std::vector<std::string>& key)
         return false;
     record_ = *found;
     return true;
+}
+
+const unsigned char* Dataset::rowBytes() const
+{
+    if (record_ >= recordCount_)
+        return nullptr;
+    return table_->recordBytes(record_);
 }
 
 void Dataset::createTable(const std::vector<paradox::FieldDef>& fields, int keyFields)

@@ -33,6 +33,11 @@ public:
     std::string asString() const;
     // A logical field; NULL reads as false.
     bool asBoolean() const;
+    // asString's text cut to `width` bytes, written at `out`; returns how many bytes it took.
+    // An alpha field's text goes from the row straight to `out`. Throws as asString.
+    std::size_t writeText(char* out, std::size_t width) const;
+    // Where the field lies in Dataset::rowBytes(), as the open table stores it.
+    const paradox::FieldStorage& storage() const;
 
 private:
     friend class Dataset;
@@ -67,6 +72,11 @@ public:
     std::size_t recordCount() const;
     // Moves to the row whose key fields hold `key`; returns false (and stays) when there is none.
     bool findKey(const std::vector<std::string>& key);
+
+    // The stored bytes of the current row, for a reader that takes many of its fields at once;
+    // Field::storage says where each lies. Valid until the dataset moves. Null when there is no
+    // current row (closed, or at the end): a field read then reports why.
+    const unsigned char* rowBytes() const;
 
     // Creates the table file empty, with a primary index on its first `keyFields` fields.
     void createTable(const std::vector<paradox::FieldDef>& fields, int keyFields);

@@ -1,0 +1,36 @@
+#pragma once
+// The rows of the member list, planned once per list: for every ticked column its place in the
+// row, its width and how its value is made. A row is then made at its full width and each value
+// is written straight from the member's stored row into its place.
+
+#include "memberlist/MemberFlags.h"
+#include "memberlist/MemberList.h"
+
+#include <string>
+#include <vector>
+
+namespace memberlist {
+
+class MemberRowPlan {
+public:
+    MemberRowPlan(const MemberListOptions& options, const MemberTable& members);
+
+    // The row of the member on the current row of the member table, whose flags are `flags`.
+    std::string row(const MemberFlags& flags) const;
+    std::size_t width() const { return width_; }
+
+private:
+    enum class Conversion { Text, Number, Postcode, Coordinate, StatusLetters, GroupLetters, NietOpZondag };
+    struct PlannedColumn {
+        Conversion conversion;
+        const platform::db::Field* field;   // for the conversions that read one field
+        std::size_t offset;
+        std::size_t length;                 // the most bytes of the value that the column takes
+        bool numberDot;                     // Number: a "." after the 4 characters, else a blank
+    };
+
+    std::vector<PlannedColumn> columns_;
+    std::size_t width_ = 0;
+};
+
+} // namespace memberlist
