@@ -4,12 +4,45 @@
 #include "platform/paradox/Errors.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace platform::paradox {
 
 namespace {
+
 constexpr int blockHeaderSize = 6;
-}
+
+// Block headers are read in runs: where a block follows the previous one in the file as well as
+// in the chain, one read takes the next 64 KiB, so that a chain in file order costs one read per
+// run of blocks, not one per block.
+class BlockHeaders {
+public:
+    explicit BlockHeaders(const ReadOnlyFile& file) : file_(file), buffer_(new unsigned char[runBytes]) {}
+
+    // The header of the block at `start`, or nullptr when the file ends before it.
+    const unsigned char* at(std::uint64_t start, bool followsThePrevious)
+    {
+        if (start < bufferStart_ || start + blockHeaderSize > bufferStart_ + bufferLength_) {
+            const std::uint64_t left = file_.size() > start ? file_.size() - start : 0;
+            const std::size_t wanted = !followsThePrevious ? blockHeaderSize : left < runBytes ? static_cast<std::size_t>(left) : runBytes;
+            bufferLength_ = 0;
+            bufferLength_ = file_.readAt(start, buffer_.get(), wanted);
+            bufferStart_ = start;
+            if (bufferLength_ < blockHeaderSize)
+                return nullptr;
+        }
+        return buffer_.get() + (start - bufferStart_);
+    }
+
+private:
+    static constexpr std::size_t runBytes = 64 * 1024;
+    const ReadOnlyFile& file_;
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::uint64_t bufferStart_ = 0;
+    std::size_t bufferLength_ = 0;
+};
+
+} // namespace
 
 std::vector<DataBlock> walkBlockChain(const ReadOnlyFile& file, const TableHeader& header)
 {
@@ -27,6 +60,7 @@ std::vector<DataBlock> walkBlockChain(const ReadOnlyFile& file, const TableHeade
     const std::uint64_t blocksInFile = (fileSize - static_cast<std::uint64_t>(header.headerSize)) / blockSize + 1;
     blocks.reserve(static_cast<std::size_t>(blocksInFile < static_cast<std::uint64_t>(header.fileBlocks) ? blocksInFile : header.fileBlocks));
 
+    BlockHeaders headers(file);
     std::vector<bool> visited(static_cast<std::size_t>(header.fileBlocks) + 1, false);
     std::size_t records = 0;
     int previous = 0;
@@ -42,8 +76,8 @@ std::vector<DataBlock> walkBlockChain(const ReadOnlyFile& file, const TableHeade
         visited[static_cast<std::size_t>(block)] = true;
 
         const std::uint64_t start = static_cast<std::uint64_t>(header.headerSize) + static_cast<std::uint64_t>(block - 1) * blockSize;
-        unsigned char p[blockHeaderSize];
-        if (start + blockHeaderSize > fileSize || file.readAt(start, p, blockHeaderSize) != blockHeaderSize)
+        const unsigned char* p = start + blockHeaderSize > fileSize ? nullptr : headers.at(start, block == previous + 1);
+        if (p == nullptr)
             fail(name, where + " lies beyond the end of the file");
         const int next = bytes::le16(p);
         const int back = bytes::le16(p + 2);
