@@ -36,13 +36,14 @@ void setMemo(tools::members::Member& m, tools::members::FictionalMembers& random
 
 } // namespace
 
-void writeBenchClub(const std::filesystem::path& directory)
+void writeBenchClub(const std::filesystem::path& directory, int memberCount)
 {
+    const int associationCount = memberCount / kMembersPerAssociation;
     tools::members::FictionalMembers random;
     std::vector<tools::members::Member> members;
-    members.reserve(static_cast<std::size_t>(kAssociations * kMembersPerAssociation));
+    members.reserve(static_cast<std::size_t>(associationCount * kMembersPerAssociation));
     std::vector<tools::members::Association> associations;
-    for (int a = 0; a < kAssociations; ++a) {
+    for (int a = 0; a < associationCount; ++a) {
         const std::string vernr = tools::members::fourDigits(100 + a);
         for (int lidnr = 1; lidnr <= kMembersPerAssociation; ++lidnr) {
             tools::members::Member m = random.member(vernr, tools::members::fourDigits(lidnr));
@@ -54,7 +55,11 @@ void writeBenchClub(const std::filesystem::path& directory)
         if (a % 10 != 9)
             associations.push_back({vernr, "PV " + random.place(), random.place(), "Afdeling " + std::to_string(1 + a % 12)});
     }
-    tools::members::writeMemberTable(directory, members);
+    // Twelve 332-byte records fill a 4 KiB block; a block number counts to 65,535.
+    tools::members::TableOptions options;
+    options.blockSizeKiB = memberCount / 12 < 65535 ? 4 : 8;
+    tools::members::writeMemberTable(directory, members, options);
+    members = {};
     tools::members::writeAssociationTable(directory, associations);
 }
 

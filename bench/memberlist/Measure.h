@@ -4,14 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace bench {
 
@@ -37,61 +33,6 @@ inline double peakResidentBytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
-}
-
-struct Figures {
-    double seconds = 0;      // the best run
-    double peakBytes = 0;    // the largest peak resident set of a run's process
-    double count = 0;        // what the work returned (records, lines), for the table
-};
-
-// Runs `work` (returning a count) `runs` times, each in a fresh process forked from this small
-// one. Every run then starts from the memory a program starts with: none is served by memory an
-// earlier run freed, which would flatter whichever measurement came later. Throws
-// std::runtime_error when a run fails (its message is on stderr).
-template <typename Work>
-Figures bestInFreshProcesses(int runs, Work&& work)
-{
-    Figures figures;
-    for (int run = 0; run < runs; ++run) {
-        int channel[2];
-        if (pipe(channel) != 0)
-            throw std::runtime_error("cannot make a pipe");
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child < 0)
-            throw std::runtime_error("cannot fork");
-        if (child == 0) {
-            close(channel[0]);
-            Figures mine;
-            try {
-                const auto start = std::chrono::steady_clock::now();
-                mine.count = static_cast<double>(work());
-                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                mine.seconds = took.count();
-                mine.peakBytes = peakResidentBytes();
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "%s\n", error.what());
-                _exit(1);
-            }
-            const bool sent = write(channel[1], &mine, sizeof mine) == static_cast<ssize_t>(sizeof mine);
-            _exit(sent ? 0 : 1);
-        }
-        close(channel[1]);
-        Figures theirs;
-        const bool received = read(channel[0], &theirs, sizeof theirs) == static_cast<ssize_t>(sizeof theirs);
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            throw std::runtime_error("a measured run failed");
-        if (run == 0 || theirs.seconds < figures.seconds)
-            figures.seconds = theirs.seconds;
-        if (theirs.peakBytes > figures.peakBytes)
-            figures.peakBytes = theirs.peakBytes;
-        figures.count = theirs.count;
-    }
-    return figures;
 }
 
 inline double fileBytes(const std::filesystem::path& file)

@@ -1,115 +1,176 @@
-// The address file and the member list of the large club, beside pxlib reading every record of
-// the same table and a plain read of the file into memory.
-//   bench_member_tables DIRECTORY     (a directory written by bench_make_club)
+// The address file and the member list of a large club, each job a fresh process as the
+// yardsticks are: warm (the files in the page cache) and cold (after a pause, with the club's
+// files dropped from the page cache), beside the floor of the job (reading its input and
+// writing its output) and pxlib reading every record of the same table.
+//   bench_member_tables DIRECTORY JOB-PROGRAM     (a club written by bench_make_club; bench_member_job)
 
 #include "bench/memberlist/Measure.h"
-#include "memberlist/AddressFile.h"
-#include "memberlist/MemberList.h"
 
-// pxlib is a C library whose header declares no C linkage of its own.
-extern "C" {
-#include <paradox.h>
-}
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kWarmRuns = 7;
+constexpr int kColdRuns = 3;
 
-// All that "Selecteer" on "Etiketten" does before it starts the label printer: open the table, walk
-// and select, format, write the file.
-std::size_t buildAddressFile(const std::filesystem::path& club)
-{
-    memberlist::MemberTable members;
-    members.tbLeden.setDatabaseName(club.string());
-    members.tbLeden.open();
-    platform::StringList lines;
-    memberlist::buildAddressLines(memberlist::SelectionCriteria{}, members, lines);
-    lines.saveToFile(club / memberlist::kAddressFileName);
-    return lines.count();
-}
+struct Run {
+    double seconds = 0;
+    double peakBytes = 0;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+};
 
-// "Selecteer" on "Ledenlijst" with all 18 columns ticked, split per association.
-std::size_t buildFullMemberList(const std::filesystem::path& club)
+// Runs the job program once with `arguments` and measures it from fork to exit.
+Run runOnce(const std::string& program, const std::vector<std::string>& arguments)
 {
-    memberlist::MemberTable members;
-    members.tbLeden.setDatabaseName(club.string());
-    members.tbLeden.open();
-    memberlist::AssociationTable associations;
-    associations.tbVerenigingen.setDatabaseName(club.string());
-    associations.tbVerenigingen.open();
-    memberlist::MemberListOptions options;
-    options.itemChecked.fill(true);
-    platform::StringList lines;
-    memberlist::buildMemberList(memberlist::SelectionCriteria{}, options, members, associations, lines);
-    return lines.count();
-}
-
-// Every record through pxlib. No blob file is set: pxlib aborts when it opens one, and the
-// records hold the memo pointers all the same.
-std::size_t readWithPxlib(const std::filesystem::path& table)
-{
-    pxdoc_t* doc = PX_new();
-    if (doc == nullptr || PX_open_file(doc, table.c_str()) < 0)
-        throw std::runtime_error("pxlib cannot open " + table.string());
-    const int count = PX_get_num_records(doc);
-    std::string record(static_cast<std::size_t>(PX_get_recordsize(doc)), '\0');
-    for (int i = 0; i < count; ++i) {
-        if (PX_get_record(doc, i, record.data()) == nullptr)
-            throw std::runtime_error("pxlib cannot read record " + std::to_string(i));
+    int channel[2];
+    if (pipe(channel) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("cannot fork");
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        execv(program.c_str(), argv.data());
+        _exit(127);
     }
-    PX_close(doc);
-    PX_delete(doc);
-    return static_cast<std::size_t>(count);
+    close(channel[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the job " + arguments.front() + " failed");
+    Run run;
+    run.seconds = took.count();
+    run.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    if (std::sscanf(output.c_str(), "%zu %zu", &run.count, &run.bytes) != 2)
+        throw std::runtime_error("the job " + arguments.front() + " printed no figures");
+    return run;
 }
 
-std::size_t readWholeFile(const std::filesystem::path& file)
+// Drops the club's files from the page cache (their pages are clean: nothing is lost) and lets
+// the machine settle, so that the next run reads them from the disk.
+void makeCold(const std::filesystem::path& club)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(std::filesystem::file_size(file), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        throw std::runtime_error("cannot read " + file.string());
-    return bytes.size();
+    for (const auto& entry : std::filesystem::directory_iterator(club)) {
+        const int descriptor = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        fdatasync(descriptor);
+        posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        close(descriptor);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
+
+struct Figures {
+    Run warm;   // the best run; its peak memory the largest of the runs
+    Run cold;
+};
+
+Figures measure(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& club)
+{
+    const auto keep = [](Run& best, const Run& run, bool first) {
+        if (first || run.seconds < best.seconds) {
+            const double peak = best.peakBytes;
+            best = run;
+            best.peakBytes = peak;
+        }
+        if (run.peakBytes > best.peakBytes)
+            best.peakBytes = run.peakBytes;
+    };
+    Figures figures;
+    runOnce(program, arguments);   // the files and the program into the page cache
+    for (int run = 0; run < kWarmRuns; ++run)
+        keep(figures.warm, runOnce(program, arguments), run == 0);
+    for (int run = 0; run < kColdRuns; ++run) {
+        makeCold(club);
+        keep(figures.cold, runOnce(program, arguments), run == 0);
+    }
+    return figures;
+}
+
+std::string bothSeconds(const Figures& figures)
+{
+    return bench::seconds(figures.warm.seconds) + " " + bench::seconds(figures.cold.seconds);
+}
+
+std::string bothRatios(const Figures& ours, const Figures& theirs)
+{
+    return bench::ratio(ours.warm.seconds / theirs.warm.seconds) + " " + bench::ratio(ours.cold.seconds / theirs.cold.seconds);
+}
+
+std::string count(std::size_t value) { return std::to_string(value); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DIRECTORY JOB-PROGRAM\n", argv[0]);
         return 2;
     }
     const std::filesystem::path club = argv[1];
-    const std::filesystem::path table = club / "Leden.DB";
+    const std::string program = argv[2];
+    const std::string dir = club.string();
     try {
         using namespace bench;
-        const double tableBytes = fileBytes(table);
-        const double startPeak = peakResidentBytes();
-        const Figures plain = bestInFreshProcesses(kRuns, [&] { return readWholeFile(table); });
-        const Figures pxlib = bestInFreshProcesses(kRuns, [&] { return readWithPxlib(table); });
-        const Figures ours = bestInFreshProcesses(kRuns, [&] { return buildAddressFile(club); });
-        const Figures list = bestInFreshProcesses(kRuns, [&] { return buildFullMemberList(club); });
+        const double tableBytes = fileBytes(club / "Leden.DB");
 
-        const auto count = [](double value) { return std::to_string(static_cast<long long>(value)); };
-        row("table Leden.DB", megabytes(tableBytes), count(pxlib.count) + " records");
+        const Figures address = measure(program, {"address", dir}, club);
+        const Figures addressFloor = measure(program, {"floor-address", dir, count(address.warm.bytes)}, club);
+        const Figures list = measure(program, {"list", dir}, club);
+        const Figures listFloor = measure(program, {"floor-list", dir, count(list.warm.bytes)}, club);
+        const Figures pxlib = measure(program, {"pxlib", dir}, club);
+
+        row("table Leden.DB", megabytes(tableBytes), count(pxlib.warm.count) + " records");
         row("memo file Leden.MB", megabytes(fileBytes(club / "Leden.MB")));
-        row("plain read of Leden.DB into memory", seconds(plain.seconds));
-        row("pxlib: PX_get_record for every record", seconds(pxlib.seconds));
-        row("ours: address file (open, select, write)", seconds(ours.seconds),
-            count(ours.count) + " addresses, " + megabytes(fileBytes(club / memberlist::kAddressFileName)));
-        row("ratio ours / pxlib", ratio(ours.seconds / pxlib.seconds),
-            std::string(goal(ours.seconds <= pxlib.seconds / 2)) + " (<= 0.50)");
-        row("peak memory of the address file", megabytes(ours.peakBytes),
-            ratio(ours.peakBytes / tableBytes) + " x table, " + goal(ours.peakBytes < 2 * tableBytes)
-                + " (< 2 x); " + megabytes(startPeak) + " before it");
-        row("ours: member list, all 18 columns", seconds(list.seconds), count(list.count) + " lines");
-        row("ratio member list / address file", ratio(list.seconds / ours.seconds),
-            std::string(goal(list.seconds <= 1.5 * ours.seconds)) + " (<= 1.50)");
-        row("peak memory of the member list", megabytes(list.peakBytes), ratio(list.peakBytes / tableBytes) + " x table");
+        std::printf("  %-46s %14s   %s\n", "", "warm    cold", "");
+        row("floor: read Leden.DB, write the address file", bothSeconds(addressFloor), megabytes(static_cast<double>(address.warm.bytes)));
+        row("ours: address file (open, select, write)", bothSeconds(address), count(address.warm.count) + " addresses");
+        const bool addressMet = address.warm.seconds <= 3 * addressFloor.warm.seconds && address.cold.seconds <= 3 * addressFloor.cold.seconds;
+        row("ratio address file / floor", bothRatios(address, addressFloor), std::string(goal(addressMet)) + " (<= 3.00)");
+        const double addressAbove = address.warm.peakBytes - addressFloor.warm.peakBytes;
+        // "A few blocks" beyond the output: sixteen of the largest, 32 KiB each.
+        const bool memoryMet = addressAbove <= static_cast<double>(address.warm.bytes) + 16 * 32768.0;
+        row("peak memory of the address file", megabytes(address.warm.peakBytes),
+            megabytes(addressAbove) + " above the floor's " + megabytes(addressFloor.warm.peakBytes) + " = "
+                + ratio(addressAbove / static_cast<double>(address.warm.bytes)) + " x the output; " + goal(memoryMet)
+                + " (<= output + 0.5 MB)");
+        row("floor: read the tables and memos, list in memory", bothSeconds(listFloor), megabytes(static_cast<double>(list.warm.bytes)));
+        row("ours: member list, all 18 columns", bothSeconds(list), count(list.warm.count) + " lines");
+        row("ratio member list / floor", bothRatios(list, listFloor));
+        const bool listMet = list.warm.seconds <= 1.5 * address.warm.seconds && list.cold.seconds <= 1.5 * address.cold.seconds;
+        row("ratio member list / address file", bothRatios(list, address), std::string(goal(listMet)) + " (<= 1.50)");
+        const double listAbove = list.warm.peakBytes - listFloor.warm.peakBytes;
+        row("peak memory of the member list", megabytes(list.warm.peakBytes),
+            megabytes(listAbove) + " above the floor's " + megabytes(listFloor.warm.peakBytes) + " (which holds the list)");
+        row("pxlib: PX_get_record for every record", bothSeconds(pxlib), "ours / pxlib " + bothRatios(address, pxlib));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

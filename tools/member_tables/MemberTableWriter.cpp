@@ -26,6 +26,7 @@ tools::paradox::WriterOptions writerOptions(const TableOptions& options)
     tools::paradox::WriterOptions writer;
     writer.codePage = options.codePage;
     writer.updateTime = options.updateTime;
+    writer.blockSizeKiB = options.blockSizeKiB;
     return writer;
 }
 

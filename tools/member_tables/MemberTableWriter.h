@@ -27,6 +27,7 @@ struct Association {
 struct TableOptions {
     int codePage = 1252;
     std::uint32_t updateTime = 0;   // the time of the last change the header records, Unix seconds; 0 = now
+    int blockSizeKiB = 4;           // a table of more than 65,535 blocks of 4 KiB needs larger ones
 };
 
 // Writes "Leden.DB" (with "Leden.MB" and "Leden.PX") in `directory`, keyed on Vernr and Lidnr;
