@@ -55,13 +55,13 @@ void TCustomSmtpClient::EhloNext()
 void TCustomSmtpClient::Auth()
 {
     if (!esmtp_) {
-        refuseAuth("500 ESMTP not supported.");
+        refuseRequest(smtpAuth, "500 ESMTP not supported.");
         return;
     }
     currentFunction_ = smtpFctAuth;
     switch (AuthType) {
     case smtpAuthNone:
-        refuseAuth("500 No Authorization Type Selected.");
+        refuseRequest(smtpAuth, "500 No Authorization Type Selected.");
         return;
     case smtpAuthPlain: {
         // RFC 4616: the identity to act as, the login name, the password.
@@ -81,19 +81,6 @@ void TCustomSmtpClient::Auth()
         ExecAsync(smtpAuth, "AUTH CRAM-MD5", {334}, &TCustomSmtpClient::AuthNextCramMD5);
         return;
     }
-}
-
-// Nothing is sent; the AUTH request completes at once as failed with 500.
-void TCustomSmtpClient::refuseAuth(const std::string& text)
-{
-    CheckReady();
-    lastResponse_ = text;
-    SetErrorMessage();
-    if (!highLevel_)
-        requestType_ = smtpAuth;
-    requestResult_ = 500;
-    requestDone_ = false;
-    TriggerRequestDone(500);
 }
 
 void TCustomSmtpClient::AuthNextLogin()
@@ -123,10 +110,7 @@ void TCustomSmtpClient::AuthNextCramMD5()
         return;
     }
     if (lastResponse_.size() < 5) {
-        lastResponse_ = "500 Malformed MD5 Challege: " + lastResponse_;
-        SetErrorMessage();
-        requestResult_ = 500;
-        TriggerRequestDone(500);
+        fail({.response = "500 Malformed MD5 Challege: " + lastResponse_, .localStatus = false});
         return;
     }
     const std::string challenge = DecodeBase64Text(std::string_view(lastResponse_).substr(4));

@@ -161,12 +161,7 @@ void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 // the partial message, and the request fails with 500 and the reason.
 void TCustomSmtpClient::abortTransfer(const std::string& reason)
 {
-    socket_->OnDataSent = nullptr;
-    lastResponse_ = "500 Message transfer aborted: " + reason;
-    statusCode_ = 500;
-    requestResult_ = 500;
-    SetErrorMessage();
-    socket_->Abort();
+    fail({.response = "500 Message transfer aborted: " + reason, .ending = Ending::ThroughAbort});
 }
 
 int TimeZoneBias()

@@ -177,6 +177,27 @@ protected:
     void setErrorMessage(std::string text) { errorMessage_ = std::move(text); }
 
 private:
+    // How a failed request comes to its end.
+    enum class Ending {
+        Now,            // completes at once with `reported`
+        ByCaller,       // the caller goes on and completes it
+        ThroughClose,   // the connection is closed; the close completes it
+        ThroughAbort,   // the connection is dropped at once; the close completes it
+        Sequence,       // the running sequence ends at once, with its own failure code or this one
+    };
+    struct Failure {
+        std::string response;           // what LastResponse becomes
+        int result = 500;               // the request result
+        Ending ending = Ending::Now;
+        std::uint16_t reported = 500;   // the code of Ending::Now
+        bool localStatus = true;        // the status code becomes 500; false: it keeps the last reply's
+    };
+    // The one way a request fails: LastResponse, the status code and the request result take the
+    // failure, ErrorMessage takes it when it is the first, and the request ends as `ending` says.
+    void fail(Failure failure);
+    // A request refused before anything of it is sent: it fails with 500 and `text` at once.
+    void refuseRequest(TSmtpRequest RqType, const std::string& text);
+
     bool readFinalReply();
     void judgeFinalReply();
     void handleGreetingLine(std::uint16_t Error, bool& stop);
@@ -184,7 +205,6 @@ private:
     void replyLineTooLong();
     void connectionLost();
     void runSequenceContinuation();
-    void refuseAuth(const std::string& text);
     void sendMessageLine(const char* text, std::size_t length);
     void abortTransfer(const std::string& reason);
     std::string greetingName() const;
