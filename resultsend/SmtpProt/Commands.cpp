@@ -33,12 +33,16 @@ std::string TCustomSmtpClient::greetingName() const
 void TCustomSmtpClient::Helo()
 {
     currentFunction_ = smtpFctHelo;
+    if (refuseUnsendableValues(smtpHelo, smtpFctHelo))
+        return;
     ExecAsync(smtpHelo, "HELO " + greetingName(), {250}, nullptr);
 }
 
 void TCustomSmtpClient::Ehlo()
 {
     currentFunction_ = smtpFctEhlo;
+    if (refuseUnsendableValues(smtpEhlo, smtpFctEhlo))
+        return;
     ExecAsync(smtpEhlo, "EHLO " + greetingName(), {250}, &TCustomSmtpClient::EhloNext);
 }
 
@@ -59,6 +63,8 @@ void TCustomSmtpClient::Auth()
         return;
     }
     currentFunction_ = smtpFctAuth;
+    if (refuseUnsendableValues(smtpAuth, smtpFctAuth))
+        return;
     switch (AuthType) {
     case smtpAuthNone:
         refuseRequest(smtpAuth, "500 No Authorization Type Selected.");
@@ -122,12 +128,16 @@ void TCustomSmtpClient::AuthNextCramMD5()
 void TCustomSmtpClient::Vrfy()
 {
     currentFunction_ = smtpFctVrfy;
+    if (refuseUnsendableValues(smtpVrfy, smtpFctVrfy))
+        return;
     ExecAsync(smtpVrfy, "VRFY " + HdrTo, {250}, nullptr);
 }
 
 void TCustomSmtpClient::MailFrom()
 {
     currentFunction_ = smtpFctMailFrom;
+    if (refuseUnsendableValues(smtpMailFrom, smtpFctMailFrom))
+        return;
     ExecAsync(smtpMailFrom, addressCommand("MAIL FROM:", FromName), {250}, nullptr);
 }
 
@@ -141,6 +151,9 @@ void TCustomSmtpClient::RcptTo()
 {
     if (rcptName_.empty())
         throw SmtpException("RcptName list is empty");
+    currentFunction_ = smtpFctRcptTo;
+    if (refuseUnsendableValues(smtpRcptTo, smtpFctRcptTo))
+        return;
     itemIndex_ = -1;
     RcptToNext();
 }

@@ -111,9 +111,7 @@ void TCustomSmtpClient::WMSmtpRequestDone(TMessage& Msg)
 void TCustomSmtpClient::ExecAsync(TSmtpRequest RqType, const std::string& Cmd, std::initializer_list<int> OkResponses,
                                   TSmtpNextProc Next, const std::optional<std::string>& Trace)
 {
-    CheckReady();
-    if (!connected_)
-        throw SmtpException("SMTP component not connected");
+    CheckCanSend();
     if (!highLevel_)
         requestType_ = RqType;
     std::size_t count = 0;
@@ -271,6 +269,8 @@ void TCustomSmtpClient::Connect()
     receiveBuffer_.clear();
     requestResult_ = 0;
     esmtp_ = false;
+    if (refuseUnsendableValues(smtpConnect, smtpFctConnect))
+        return;
     StateChange(smtpDnsLookup);
     socket_->OnDataSent = nullptr;
     socket_->OnDnsLookupDone = [this](std::uint16_t error) { SocketDnsLookupDone(error); };

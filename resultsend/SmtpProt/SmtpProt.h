@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::net {
 class TAsyncSocket;
@@ -142,6 +143,8 @@ protected:
     virtual void WndProc(TMessage& Msg);
 
     void CheckReady();
+    // CheckReady, and SmtpException "SMTP component not connected" without a connection.
+    void CheckCanSend();
     enum class Notify { Yes, No };
     // The one place where State changes; OnStateChange hears of real changes unless told not to.
     void StateChange(TSmtpState NewState, Notify notify = Notify::Yes);
@@ -197,6 +200,23 @@ private:
     void fail(Failure failure);
     // A request refused before anything of it is sent: it fails with 500 and `text` at once.
     void refuseRequest(TSmtpRequest RqType, const std::string& text);
+
+    // A header line that Data writes from the header properties, and the property it shows
+    // (none for the lines of fixed text).
+    struct PropertyLine {
+        const char* property;
+        std::string line;
+    };
+    // The header lines that Data writes before OnProcessHeader, in order.
+    std::vector<PropertyLine> propertyHeaderLines() const;
+    // The name of the first value that `steps` would send and that holds CR, LF or NUL: inside a
+    // command or header line such a character would end it early and let the rest pass as lines
+    // of its own. Empty when every value can be sent.
+    std::string unsendableValue(TSmtpFctSet steps) const;
+    // Before the first byte of `step` (and, within a sequence, of the steps still pending): a value
+    // that cannot be sent refuses the request with 500, naming the value. Raises the misuse of
+    // CheckCanSend first for a step that sends a command. True when the request was refused.
+    bool refuseUnsendableValues(TSmtpRequest RqType, TSmtpFct step);
 
     bool readFinalReply();
     void judgeFinalReply();
