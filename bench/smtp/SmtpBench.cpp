@@ -1,9 +1,15 @@
-// Sends one message with a 20 MB attachment to a local aiosmtpd sink with this client, with curl
-// (the same message, already MIME-encoded, with --upload-file) and with Python's smtplib, each in
-// a process of its own, and prints the wall time and peak memory (maximum resident set) of each.
+// Sends one message with this client, with curl (the same message as this client sends it,
+// stored once, with --upload-file), with swaks (the same stored message as its DATA) and with
+// Python's smtplib (the same MIME message built by its email package), each in a fresh process,
+// and prints the wall time and peak memory (maximum resident set) of each, with the ratio to
+// curl. The servers: a fast sink of the bench's own (fast_sink.py, 256 KB a read) and aiosmtpd
+// (tests/support/smtp/aiosmtpd_server.py --sink), both on 127.0.0.1.
 //
-//   smtp_bench [--megabytes N] [--runs N]
-//   smtp_bench --send PORT FILE        (the child that sends with this client)
+//   smtp_bench [--sizes 0,1,20,100] [--runs N] [--servers fast,aiosmtpd]
+//   smtp_bench --send PORT FILE        (the child that sends with this client; "-": no file,
+//                                       an empty message)
+//
+// A size is the attachment's size in MB; 0 is the empty message: the header lines, no body.
 #include "resultsend/SmtpProt/SmtpProt.h"
 
 #include <QCoreApplication>
@@ -23,6 +29,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +75,8 @@ void setUpClient(smtp::TSmtpCli& client, const std::string& port, const std::str
     client.HdrSubject = "Inzending auto-uitslag Welmor";
     client.RcptName().add("first@centre.test");
     client.RcptName().add("second@centre.test");
+    if (file == "-")
+        return;
     client.MailMessage().add("Inzending via Pellora versie 1.0");
     client.MailMessage().add("");
     client.EmailFiles().add(file);
@@ -101,15 +110,12 @@ int sendWithThisClient(int argc, char** argv)
     return app.exec();
 }
 
+// A server process that prints "PORT <n>" once it listens and ends when its input closes.
 struct Server {
     QProcess process;
     std::string port;
-    Server(const std::string& directory, bool sink)
+    explicit Server(const QStringList& arguments)
     {
-        QStringList arguments{QString::fromStdString((kSource / "tests/support/smtp/aiosmtpd_server.py").string()),
-                              "--dir", QString::fromStdString(directory)};
-        if (sink)
-            arguments << "--sink";
         process.start(QString::fromStdString(kPython), arguments);
         process.waitForStarted();
         while (!process.canReadLine() && process.waitForReadyRead(15000)) {
@@ -124,17 +130,61 @@ struct Server {
     }
 };
 
-void report(const std::string& name, std::vector<Measurement> runs)
+QStringList aiosmtpdArguments(const std::string& directory, bool sink)
+{
+    QStringList arguments{QString::fromStdString((kSource / "tests/support/smtp/aiosmtpd_server.py").string()), "--dir",
+                          QString::fromStdString(directory)};
+    if (sink)
+        arguments << "--sink";
+    return arguments;
+}
+
+QStringList fastSinkArguments() { return {QString::fromStdString((kSource / "bench/smtp/fast_sink.py").string())}; }
+
+struct Summary {
+    double median = 0;
+    double best = 0;
+    long peakKilobytes = 0;
+    bool ok = true;
+};
+
+Summary summarise(std::vector<Measurement> runs)
 {
     std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
-    long peak = 0;
-    bool ok = true;
+    Summary summary{runs[runs.size() / 2].seconds, runs.front().seconds, 0, true};
     for (const auto& run : runs) {
-        peak = std::max(peak, run.peakKilobytes);
-        ok = ok && run.status == 0;
+        summary.peakKilobytes = std::max(summary.peakKilobytes, run.peakKilobytes);
+        summary.ok = summary.ok && run.status == 0;
     }
-    std::printf("%-28s %8.3f s (median of %zu, best %.3f)  peak %7.1f MB%s\n", name.c_str(), runs[runs.size() / 2].seconds,
-                runs.size(), runs.front().seconds, peak / 1024.0, ok ? "" : "  FAILED");
+    return summary;
+}
+
+void report(const std::string& name, const Summary& summary, const Summary& curl)
+{
+    std::printf("  %-22s %8.3f s  best %7.3f s  peak %6.1f MB  %5.2fx curl%s\n", name.c_str(), summary.median, summary.best,
+                summary.peakKilobytes / 1024.0, summary.median / curl.median, summary.ok ? "" : "  FAILED");
+}
+
+std::vector<std::string> splitCommas(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::stringstream in(text);
+    for (std::string word; std::getline(in, word, ',');)
+        if (!word.empty())
+            words.push_back(word);
+    return words;
+}
+
+void writeRandomFile(const std::string& file, std::size_t megabytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    std::mt19937_64 random(1);
+    std::vector<std::uint64_t> block(8192);
+    for (std::size_t written = 0; written < megabytes * 1024 * 1024; written += block.size() * 8) {
+        for (auto& word : block)
+            word = random();
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+    }
 }
 
 } // namespace
@@ -143,59 +193,75 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--send")
         return sendWithThisClient(argc, argv);
-    std::size_t megabytes = 20;
-    int runs = 3;
+    std::vector<std::string> sizes = {"0", "1", "20", "100"};
+    std::vector<std::string> servers = {"fast", "aiosmtpd"};
+    int runs = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--megabytes")
-            megabytes = std::stoul(argv[i + 1]);
-        else if (std::string(argv[i]) == "--runs")
-            runs = std::stoi(argv[i + 1]);
+        const std::string option = argv[i];
+        if (option == "--sizes")
+            sizes = splitCommas(argv[i + 1]);
+        else if (option == "--servers")
+            servers = splitCommas(argv[i + 1]);
+        else if (option == "--runs")
+            runs = std::max(1, std::stoi(argv[i + 1]));
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     const std::string dir = work.path().toStdString();
-    const std::string file = dir + "/D0000001.zip";
-    {
-        std::ofstream out(file, std::ios::binary);
-        std::mt19937_64 random(1);
-        std::vector<std::uint64_t> block(8192);
-        for (std::size_t written = 0; written < megabytes * 1024 * 1024; written += block.size() * 8) {
-            for (auto& word : block)
-                word = random();
-            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
-        }
-    }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    const bool haveSwaks = std::system("command -v swaks > /dev/null 2>&1") == 0;
+    if (!haveSwaks)
+        std::printf("(swaks is not installed: scripts/install-deps installs it)\n");
 
-    // The message exactly as this client sends it, stored once, is what curl uploads.
-    std::string encoded;
-    {
-        std::filesystem::create_directories(dir + "/stored");
-        Server storing(dir + "/stored", false);
-        if (measure({self, "--send", storing.port, file}).status != 0) {
-            std::cerr << "this client could not send the message\n";
-            return 1;
+    for (const std::string& size : sizes) {
+        const std::size_t megabytes = std::stoul(size);
+        const std::string file = megabytes == 0 ? std::string("-") : dir + "/D" + size + ".zip";
+        if (megabytes > 0)
+            writeRandomFile(file, megabytes);
+
+        // The message exactly as this client sends it, stored once, is what curl and swaks send.
+        const std::string stored = dir + "/stored-" + size;
+        std::filesystem::create_directories(stored);
+        {
+            Server storing(aiosmtpdArguments(stored, false));
+            if (measure({self, "--send", storing.port, file}).status != 0) {
+                std::cerr << "this client could not send the message\n";
+                return 1;
+            }
         }
-        encoded = dir + "/stored/0001.eml";
-    }
+        const std::string encoded = stored + "/0001.eml";
 
-    Server sink(dir, true);
-    std::printf("one message, %zu MB attachment (%.1f MB as sent), aiosmtpd sink on 127.0.0.1:%s\n", megabytes,
-                std::filesystem::file_size(encoded) / 1048576.0, sink.port.c_str());
-    std::vector<Measurement> ours, curl, smtplib, swaks;
-    for (int run = 0; run < runs; ++run) {
-        ours.push_back(measure({self, "--send", sink.port, file}));
-        curl.push_back(measure({"curl", "-s", "smtp://127.0.0.1:" + sink.port, "--mail-from", "club@example.com", "--mail-rcpt",
-                                "first@centre.test", "--mail-rcpt", "second@centre.test", "--upload-file", encoded}));
-        smtplib.push_back(measure({kPython, (kSource / "bench/smtp/smtplib_send.py").string(), sink.port, file}));
-        if (std::system("command -v swaks > /dev/null 2>&1") == 0)
-            swaks.push_back(measure({"swaks", "--silent", "2", "--server", "127.0.0.1", "--port", sink.port, "--from",
-                                     "club@example.com", "--to", "first@centre.test,second@centre.test", "--attach", file}));
+        for (const std::string& kind : servers) {
+            Server server(kind == "fast" ? fastSinkArguments() : aiosmtpdArguments(dir, true));
+            const std::string url = "smtp://127.0.0.1:" + server.port;
+            std::vector<Measurement> ours, curl, swaks, smtplib;
+            for (int run = 0; run < runs; ++run) {
+                ours.push_back(measure({self, "--send", server.port, file}));
+                curl.push_back(measure({"curl", "-s", url, "--mail-from", "club@example.com", "--mail-rcpt", "first@centre.test",
+                                        "--mail-rcpt", "second@centre.test", "--upload-file", encoded}));
+                if (haveSwaks)
+                    swaks.push_back(measure({"swaks", "--silent", "2", "--server", "127.0.0.1", "--port", server.port, "--helo",
+                                             "pigeon-club", "--from", "club@example.com", "--to",
+                                             "first@centre.test,second@centre.test", "--data", "@" + encoded}));
+                std::vector<std::string> python = {kPython, (kSource / "bench/smtp/smtplib_send.py").string(), server.port};
+                if (megabytes > 0)
+                    python.push_back(file);
+                smtplib.push_back(measure(python));
+            }
+            std::printf("%s (%.1f MB as sent), %s on 127.0.0.1, %d runs each, median:\n",
+                        megabytes == 0 ? "empty message" : (size + " MB attachment").c_str(),
+                        std::filesystem::file_size(encoded) / 1048576.0,
+                        kind == "fast" ? "fast sink (256 KB reads)" : "aiosmtpd sink", runs);
+            const Summary curlSummary = summarise(curl);
+            report("SmtpProt (TSmtpCli)", summarise(ours), curlSummary);
+            report("curl --upload-file", curlSummary, curlSummary);
+            if (haveSwaks)
+                report("swaks --data", summarise(swaks), curlSummary);
+            report("Python smtplib", summarise(smtplib), curlSummary);
+        }
+        std::filesystem::remove_all(stored);
+        if (megabytes > 0)
+            std::filesystem::remove(file);
     }
-    report("SmtpProt (TSmtpCli)", ours);
-    report("curl --upload-file", curl);
-    report("Python smtplib", smtplib);
-    if (!swaks.empty())
-        report("swaks --attach", swaks);
     return 0;
 }

@@ -33,12 +33,16 @@ std::string TCustomSmtpClient::greetingName() const
 void TCustomSmtpClient::Helo()
 {
     currentFunction_ = smtpFctHelo;
+    if (refuseUnsendableValues(smtpHelo, smtpFctHelo))
+        return;
     ExecAsync(smtpHelo, "HELO " + greetingName(), {250}, nullptr);
 }
 
 void TCustomSmtpClient::Ehlo()
 {
     currentFunction_ = smtpFctEhlo;
+    if (refuseUnsendableValues(smtpEhlo, smtpFctEhlo))
+        return;
     ExecAsync(smtpEhlo, "EHLO " + greetingName(), {250}, &TCustomSmtpClient::EhloNext);
 }
 
@@ -55,13 +59,15 @@ void TCustomSmtpClient::EhloNext()
 void TCustomSmtpClient::Auth()
 {
     if (!esmtp_) {
-        refuseAuth("500 ESMTP not supported.");
+        refuseRequest(smtpAuth, "500 ESMTP not supported.");
         return;
     }
     currentFunction_ = smtpFctAuth;
+    if (refuseUnsendableValues(smtpAuth, smtpFctAuth))
+        return;
     switch (AuthType) {
     case smtpAuthNone:
-        refuseAuth("500 No Authorization Type Selected.");
+        refuseRequest(smtpAuth, "500 No Authorization Type Selected.");
         return;
     case smtpAuthPlain: {
         // RFC 4616: the identity to act as, the login name, the password.
@@ -81,19 +87,6 @@ void TCustomSmtpClient::Auth()
         ExecAsync(smtpAuth, "AUTH CRAM-MD5", {334}, &TCustomSmtpClient::AuthNextCramMD5);
         return;
     }
-}
-
-// Nothing is sent; the AUTH request completes at once as failed with 500.
-void TCustomSmtpClient::refuseAuth(const std::string& text)
-{
-    CheckReady();
-    lastResponse_ = text;
-    SetErrorMessage();
-    if (!highLevel_)
-        requestType_ = smtpAuth;
-    requestResult_ = 500;
-    requestDone_ = false;
-    TriggerRequestDone(500);
 }
 
 void TCustomSmtpClient::AuthNextLogin()
@@ -123,10 +116,7 @@ void TCustomSmtpClient::AuthNextCramMD5()
         return;
     }
     if (lastResponse_.size() < 5) {
-        lastResponse_ = "500 Malformed MD5 Challege: " + lastResponse_;
-        SetErrorMessage();
-        requestResult_ = 500;
-        TriggerRequestDone(500);
+        fail({.response = "500 Malformed MD5 Challege: " + lastResponse_, .localStatus = false});
         return;
     }
     const std::string challenge = DecodeBase64Text(std::string_view(lastResponse_).substr(4));
@@ -138,12 +128,16 @@ void TCustomSmtpClient::AuthNextCramMD5()
 void TCustomSmtpClient::Vrfy()
 {
     currentFunction_ = smtpFctVrfy;
+    if (refuseUnsendableValues(smtpVrfy, smtpFctVrfy))
+        return;
     ExecAsync(smtpVrfy, "VRFY " + HdrTo, {250}, nullptr);
 }
 
 void TCustomSmtpClient::MailFrom()
 {
     currentFunction_ = smtpFctMailFrom;
+    if (refuseUnsendableValues(smtpMailFrom, smtpFctMailFrom))
+        return;
     ExecAsync(smtpMailFrom, addressCommand("MAIL FROM:", FromName), {250}, nullptr);
 }
 
@@ -157,6 +151,9 @@ void TCustomSmtpClient::RcptTo()
 {
     if (rcptName_.empty())
         throw SmtpException("RcptName list is empty");
+    currentFunction_ = smtpFctRcptTo;
+    if (refuseUnsendableValues(smtpRcptTo, smtpFctRcptTo))
+        return;
     itemIndex_ = -1;
     RcptToNext();
 }

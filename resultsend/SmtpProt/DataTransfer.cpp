@@ -56,30 +56,40 @@ void TCustomSmtpClient::Data()
         itemIndex_ = 0;
     } else {
         platform::StringList& lines = *headerLines_;
-        if (!blankAfterTrim(HdrReplyTo))
-            lines.add("Reply-To: " + HdrReplyTo);
-        if (!blankAfterTrim(HdrReturnPath))
-            lines.add("Return-Path: " + HdrReturnPath);
-        if (!HdrFrom.empty())
-            lines.add("From: " + HdrFrom);
-        if (!HdrTo.empty())
-            lines.add("To: " + HdrTo);
-        if (!HdrCc.empty())
-            lines.add("Cc: " + HdrCc);
-        lines.add("Subject: " + HdrSubject);
-        if (!blankAfterTrim(HdrSender))
-            lines.add("Sender: " + HdrSender);
-        else if (!blankAfterTrim(HdrFrom))
-            lines.add("Sender: " + HdrFrom);
-        lines.add("Mime-Version: 1.0");
-        lines.add("Content-Type: " + contentTypeText_ + "; charset=\"" + CharSet + "\"");
-        lines.add("Date: " + Rfc822DateTime(QDateTime::currentDateTime()));
-        lines.add("X-Mailer: Welmor SMTP Component V2.32");
+        for (PropertyLine& header : propertyHeaderLines())
+            lines.add(std::move(header.line));
         TriggerProcessHeader(lines);
         lines.add("");
     }
     currentFunction_ = smtpFctData;
+    if (refuseUnsendableValues(smtpData, smtpFctData))
+        return;
     ExecAsync(smtpData, "DATA", {354}, &TCustomSmtpClient::DataNext);
+}
+
+std::vector<TCustomSmtpClient::PropertyLine> TCustomSmtpClient::propertyHeaderLines() const
+{
+    std::vector<PropertyLine> lines;
+    if (!blankAfterTrim(HdrReplyTo))
+        lines.push_back({"HdrReplyTo", "Reply-To: " + HdrReplyTo});
+    if (!blankAfterTrim(HdrReturnPath))
+        lines.push_back({"HdrReturnPath", "Return-Path: " + HdrReturnPath});
+    if (!HdrFrom.empty())
+        lines.push_back({"HdrFrom", "From: " + HdrFrom});
+    if (!HdrTo.empty())
+        lines.push_back({"HdrTo", "To: " + HdrTo});
+    if (!HdrCc.empty())
+        lines.push_back({"HdrCc", "Cc: " + HdrCc});
+    lines.push_back({"HdrSubject", "Subject: " + HdrSubject});
+    if (!blankAfterTrim(HdrSender))
+        lines.push_back({"HdrSender", "Sender: " + HdrSender});
+    else if (!blankAfterTrim(HdrFrom))
+        lines.push_back({"HdrFrom", "Sender: " + HdrFrom});
+    lines.push_back({nullptr, "Mime-Version: 1.0"});
+    lines.push_back({"CharSet", "Content-Type: " + contentTypeText_ + "; charset=\"" + CharSet + "\""});
+    lines.push_back({nullptr, "Date: " + Rfc822DateTime(QDateTime::currentDateTime())});
+    lines.push_back({nullptr, "X-Mailer: Welmor SMTP Component V2.32"});
+    return lines;
 }
 
 void TCustomSmtpClient::DataNext()
@@ -161,12 +171,7 @@ void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 // the partial message, and the request fails with 500 and the reason.
 void TCustomSmtpClient::abortTransfer(const std::string& reason)
 {
-    socket_->OnDataSent = nullptr;
-    lastResponse_ = "500 Message transfer aborted: " + reason;
-    statusCode_ = 500;
-    requestResult_ = 500;
-    SetErrorMessage();
-    socket_->Abort();
+    fail({.response = "500 Message transfer aborted: " + reason, .ending = Ending::ThroughAbort});
 }
 
 int TimeZoneBias()

@@ -42,6 +42,46 @@ void TCustomSmtpClient::TriggerRequestDone(std::uint16_t Error)
     postRequestDone(Error);
 }
 
+void TCustomSmtpClient::fail(Failure failure)
+{
+    lastResponse_ = std::move(failure.response);
+    if (failure.localStatus)
+        statusCode_ = 500;
+    requestResult_ = failure.result;
+    SetErrorMessage();
+    switch (failure.ending) {
+    case Ending::Now:
+        TriggerRequestDone(failure.reported);
+        break;
+    case Ending::ByCaller:
+        break;
+    case Ending::ThroughClose:
+        socket_->Close();
+        break;
+    case Ending::ThroughAbort:
+        socket_->OnDataSent = nullptr;
+        socket_->Abort();
+        break;
+    case Ending::Sequence:
+        pendingFunctions_ = {};
+        if (highLevelResult_ == 0)
+            highLevelResult_ = failure.result;
+        sequenceContinuation_ = nullptr;
+        requestDone_ = false;
+        TriggerRequestDone(low16(highLevelResult_));
+        break;
+    }
+}
+
+void TCustomSmtpClient::refuseRequest(TSmtpRequest RqType, const std::string& text)
+{
+    CheckReady();
+    if (!highLevel_)
+        requestType_ = RqType;
+    requestDone_ = false;
+    fail({.response = text, .localStatus = false});
+}
+
 void TCustomSmtpClient::postRequestDone(std::uint16_t Error)
 {
     TMessage message;
@@ -71,9 +111,7 @@ void TCustomSmtpClient::WMSmtpRequestDone(TMessage& Msg)
 void TCustomSmtpClient::ExecAsync(TSmtpRequest RqType, const std::string& Cmd, std::initializer_list<int> OkResponses,
                                   TSmtpNextProc Next, const std::optional<std::string>& Trace)
 {
-    CheckReady();
-    if (!connected_)
-        throw SmtpException("SMTP component not connected");
+    CheckCanSend();
     if (!highLevel_)
         requestType_ = RqType;
     std::size_t count = 0;
@@ -152,8 +190,7 @@ bool TCustomSmtpClient::readFinalReply()
 // reports as success; it fails as a local error instead.
 void TCustomSmtpClient::replyWithoutCode()
 {
-    lastResponse_ = "500 Reply without a valid code: " + lastResponse_;
-    statusCode_ = 500;
+    fail({.response = "500 Reply without a valid code: " + lastResponse_, .ending = Ending::ByCaller});
 }
 
 // ---- the reply reader -------------------------------------------------------------------------
@@ -214,12 +251,9 @@ void TCustomSmtpClient::handleGreetingLine(std::uint16_t Error, bool& stop)
 // an abort, the request fails and the connection is closed, which completes it.
 void TCustomSmtpClient::replyLineTooLong()
 {
-    lastResponse_ = "500 Reply line too long: no CR LF within " + std::to_string(ReplyLineBuffer::kCapacity) + " bytes";
-    statusCode_ = 500;
-    requestResult_ = 500;
-    SetErrorMessage();
     receiveBuffer_.clear();
-    socket_->Close();
+    fail({.response = "500 Reply line too long: no CR LF within " + std::to_string(ReplyLineBuffer::kCapacity) + " bytes",
+          .ending = Ending::ThroughClose});
 }
 
 // ---- session ------------------------------------------------------------------------------------
@@ -235,6 +269,8 @@ void TCustomSmtpClient::Connect()
     receiveBuffer_.clear();
     requestResult_ = 0;
     esmtp_ = false;
+    if (refuseUnsendableValues(smtpConnect, smtpFctConnect))
+        return;
     StateChange(smtpDnsLookup);
     socket_->OnDataSent = nullptr;
     socket_->OnDnsLookupDone = [this](std::uint16_t error) { SocketDnsLookupDone(error); };
@@ -244,11 +280,7 @@ void TCustomSmtpClient::Connect()
 void TCustomSmtpClient::SocketDnsLookupDone(std::uint16_t Error)
 {
     if (Error != 0) {
-        lastResponse_ = winsockText(Error);
-        statusCode_ = 500;
-        SetErrorMessage();
-        requestResult_ = Error;
-        TriggerRequestDone(Error);
+        fail({.response = winsockText(Error), .result = Error, .reported = Error});
         return;
     }
     socket_->Addr = socket_->DnsResult();
@@ -261,14 +293,10 @@ void TCustomSmtpClient::SocketDnsLookupDone(std::uint16_t Error)
     try {
         socket_->Connect();
     } catch (const std::exception& e) {
-        lastResponse_ = "500 " + describeException(e);
-        statusCode_ = 500;
-        requestResult_ = 500;
-        SetErrorMessage();
         // The socket's error number when a system call failed; 500 when nothing failed there
         // (an unknown service name), so that the failure never reads as success.
         const int error = socket_->LastError();
-        TriggerRequestDone(error != 0 ? low16(error) : std::uint16_t(500));
+        fail({.response = "500 " + describeException(e), .reported = error != 0 ? low16(error) : std::uint16_t(500)});
     }
 }
 
@@ -280,12 +308,8 @@ void TCustomSmtpClient::SocketSessionConnected(std::uint16_t Error)
         StateChange(smtpWaitingBanner);
         return;
     }
-    lastResponse_ = winsockText(Error);
-    statusCode_ = 500;
     connected_ = false;
-    requestResult_ = 500;
-    SetErrorMessage();
-    TriggerRequestDone(Error);
+    fail({.response = winsockText(Error), .reported = Error});
     socket_->Close();
     StateChange(smtpReady);
 }
@@ -304,12 +328,13 @@ void TCustomSmtpClient::SocketSessionClosed(std::uint16_t Error)
 // the request result (a refused greeting) stays.
 void TCustomSmtpClient::connectionLost()
 {
-    requestResult_ = WSAEINTR;
-    if (state_ == smtpAbort)
+    // An abort leaves the texts as they are; the sequence runner records it as 426.
+    if (state_ == smtpAbort) {
+        requestResult_ = WSAEINTR;
         return;
-    lastResponse_ = "500 Connection closed by the server (Winsock error #" + std::to_string(WSAEINTR) + ")";
-    statusCode_ = 500;
-    SetErrorMessage();
+    }
+    fail({.response = "500 Connection closed by the server (Winsock error #" + std::to_string(WSAEINTR) + ")",
+          .result = WSAEINTR, .ending = Ending::ByCaller});
 }
 
 void TCustomSmtpClient::SocketDataSent(std::uint16_t /*Error*/)
@@ -379,8 +404,9 @@ void TCustomSmtpClient::DoHighLevelAsync()
     }
     sequenceContinuation_ = &TCustomSmtpClient::DoHighLevelAsync;
     if (requestResult_ != 0 && !aborted) {
-        if (currentFunction_ == smtpFctEhlo) {
-            // A refused EHLO is followed by HELO; the login is dropped.
+        if (currentFunction_ == smtpFctEhlo && connected_) {
+            // A refused EHLO is followed by HELO; the login is dropped. A connection that is
+            // gone ends the sequence instead, with the close's code.
             pendingFunctions_ = {smtpFctHelo};
         } else {
             highLevelResult_ = requestResult_;
@@ -418,16 +444,7 @@ void TCustomSmtpClient::runSequenceContinuation()
         const TSmtpNextProc next = sequenceContinuation_;
         (this->*next)();
     } catch (const std::exception& e) {
-        lastResponse_ = "500 " + describeException(e);
-        statusCode_ = 500;
-        requestResult_ = 500;
-        SetErrorMessage();
-        pendingFunctions_ = {};
-        if (highLevelResult_ == 0)
-            highLevelResult_ = 500;
-        sequenceContinuation_ = nullptr;
-        requestDone_ = false;
-        TriggerRequestDone(low16(highLevelResult_));
+        fail({.response = "500 " + describeException(e), .ending = Ending::Sequence});
     }
 }
 

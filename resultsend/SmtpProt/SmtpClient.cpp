@@ -29,6 +29,13 @@ void TCustomSmtpClient::CheckReady()
         throw SmtpException("SMTP component not ready");
 }
 
+void TCustomSmtpClient::CheckCanSend()
+{
+    CheckReady();
+    if (!connected_)
+        throw SmtpException("SMTP component not connected");
+}
+
 void TCustomSmtpClient::StateChange(TSmtpState NewState, Notify notify)
 {
     if (NewState == state_)

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::net {
 class TAsyncSocket;
@@ -142,6 +143,8 @@ protected:
     virtual void WndProc(TMessage& Msg);
 
     void CheckReady();
+    // CheckReady, and SmtpException "SMTP component not connected" without a connection.
+    void CheckCanSend();
     enum class Notify { Yes, No };
     // The one place where State changes; OnStateChange hears of real changes unless told not to.
     void StateChange(TSmtpState NewState, Notify notify = Notify::Yes);
@@ -177,6 +180,44 @@ protected:
     void setErrorMessage(std::string text) { errorMessage_ = std::move(text); }
 
 private:
+    // How a failed request comes to its end.
+    enum class Ending {
+        Now,            // completes at once with `reported`
+        ByCaller,       // the caller goes on and completes it
+        ThroughClose,   // the connection is closed; the close completes it
+        ThroughAbort,   // the connection is dropped at once; the close completes it
+        Sequence,       // the running sequence ends at once, with its own failure code or this one
+    };
+    struct Failure {
+        std::string response;           // what LastResponse becomes
+        int result = 500;               // the request result
+        Ending ending = Ending::Now;
+        std::uint16_t reported = 500;   // the code of Ending::Now
+        bool localStatus = true;        // the status code becomes 500; false: it keeps the last reply's
+    };
+    // The one way a request fails: LastResponse, the status code and the request result take the
+    // failure, ErrorMessage takes it when it is the first, and the request ends as `ending` says.
+    void fail(Failure failure);
+    // A request refused before anything of it is sent: it fails with 500 and `text` at once.
+    void refuseRequest(TSmtpRequest RqType, const std::string& text);
+
+    // A header line that Data writes from the header properties, and the property it shows
+    // (none for the lines of fixed text).
+    struct PropertyLine {
+        const char* property;
+        std::string line;
+    };
+    // The header lines that Data writes before OnProcessHeader, in order.
+    std::vector<PropertyLine> propertyHeaderLines() const;
+    // The name of the first value that `steps` would send and that holds CR, LF or NUL: inside a
+    // command or header line such a character would end it early and let the rest pass as lines
+    // of its own. Empty when every value can be sent.
+    std::string unsendableValue(TSmtpFctSet steps) const;
+    // Before the first byte of `step` (and, within a sequence, of the steps still pending): a value
+    // that cannot be sent refuses the request with 500, naming the value. Raises the misuse of
+    // CheckCanSend first for a step that sends a command. True when the request was refused.
+    bool refuseUnsendableValues(TSmtpRequest RqType, TSmtpFct step);
+
     bool readFinalReply();
     void judgeFinalReply();
     void handleGreetingLine(std::uint16_t Error, bool& stop);
@@ -184,7 +225,6 @@ private:
     void replyLineTooLong();
     void connectionLost();
     void runSequenceContinuation();
-    void refuseAuth(const std::string& text);
     void sendMessageLine(const char* text, std::size_t length);
     void abortTransfer(const std::string& reason);
     std::string greetingName() const;
