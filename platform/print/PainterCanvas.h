@@ -6,6 +6,9 @@
 
 #include <QFontMetrics>
 
+#include <array>
+#include <optional>
+
 class QFont;
 class QPagedPaintDevice;
 class QPainter;
@@ -24,6 +27,9 @@ public:
     // original platform's font mapper made of them; Qt itself refuses sizes below 1.
     void setFont(const Font& font) override;
     int textWidth(std::string_view text) override;
+    // Each character's advance less a pixel, measured once for each font, so that a difference
+    // between the advance of a lone character and its advance inside a text never matters.
+    double leastCharacterWidth(char c) override;
     void textOut(int x, int y, std::string_view text) override;
     // Throws PrinterError when the device cannot open another page.
     void newPage() override;
@@ -33,6 +39,7 @@ private:
     QPagedPaintDevice& device_;
     Font font_;
     QFontMetrics metrics_;
+    std::optional<std::array<double, 256>> leastWidths_; // by Windows-1252 code; measured when first asked
 };
 
 // The Qt font for `font`: the family as named (Qt and fontconfig match it case-blind and map

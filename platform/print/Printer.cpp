@@ -144,6 +144,7 @@ void Printer::JobCanvas::setFont(const Font& font)
 }
 
 int Printer::JobCanvas::textWidth(std::string_view text) { return printer_.job().textWidth(text); }
+double Printer::JobCanvas::leastCharacterWidth(char c) { return printer_.job().leastCharacterWidth(c); }
 
 void Printer::JobCanvas::textOut(int x, int y, std::string_view text) { printer_.job().textOut(x, y, text); }
 

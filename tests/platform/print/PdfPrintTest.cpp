@@ -118,6 +118,39 @@ TEST(PdfPrint, CourierNewPrintsInAMetricCompatibleMonospacedFont)
     EXPECT_NEAR(words[0].xMax - words[0].xMin, pdfPoints(498), near);
 }
 
+TEST(PdfPrint, NoTextIsNarrowerThanItsCharactersLeastWidths)
+{
+    TempDir dir;
+    Printer printer(PrintTarget::pdfFile(dir / "widths.pdf"));
+    printer.beginDoc();
+    std::string everyCharacter;
+    for (int code = 1; code < 256; ++code)
+        everyCharacter += static_cast<char>(code);
+    for (const char* family : {"Courier New", "Arial", "Times New Roman", "Lucida Console"}) {
+        for (const int size : {6, 8, 14}) {
+            printer.canvas().setFont(Font{family, size, false});
+            auto least = [&](std::string_view text) {
+                double sum = 0;
+                for (const char c : text)
+                    sum += printer.canvas().leastCharacterWidth(c);
+                return sum;
+            };
+            // Each character alone, in a run, after the others; control characters and tabs
+            // add nothing at the least.
+            for (int code = 1; code < 256; ++code) {
+                const std::string run(50, static_cast<char>(code));
+                const std::string text = "ab" + run + "cd";
+                EXPECT_GE(printer.canvas().textWidth(text), least(text) - 1) << family << " " << size << " " << code;
+            }
+            EXPECT_GE(printer.canvas().textWidth(everyCharacter), least(everyCharacter) - 1) << family;
+            EXPECT_EQ(printer.canvas().leastCharacterWidth('\t'), 0.0);
+            EXPECT_EQ(printer.canvas().leastCharacterWidth('\x01'), 0.0);
+            EXPECT_GT(printer.canvas().leastCharacterWidth('.'), 0.0);
+        }
+    }
+    printer.endDoc();
+}
+
 TEST(PdfPrint, TextIsWindows1252)
 {
     TempDir dir;
