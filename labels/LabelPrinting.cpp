@@ -1,6 +1,7 @@
 #include "labels/LabelPrinting.h"
 
 #include "labels/Layout.h"
+#include "platform/print/PrintJobGuard.h"
 
 namespace labels {
 
@@ -81,27 +82,20 @@ LabelScale printLabelSheets(platform::Printer& printer, LabelSettings settings, 
     font.size = settings.LetterGrootte;
     canvas.setFont(font);
 
-    printer.beginDoc();
-    LabelScale scale;
-    try {
-        scale = labelScale(printer.pageWidth(), printer.pageHeight());
-        const LabelMeasures measures = labelMeasures(settings, scale);
-        platform::StringList addresses;
-        addresses.loadFromFile(addressFile);
-        addressLines = addresses;
+    platform::PrintJobGuard job(printer);
+    const LabelScale scale = labelScale(printer.pageWidth(), printer.pageHeight());
+    const LabelMeasures measures = labelMeasures(settings, scale);
+    platform::StringList addresses;
+    addresses.loadFromFile(addressFile);
+    addressLines = addresses;
 
-        LabelGridWalk walk(settings.AantalHorizontaal, settings.AantalVerticaal);
-        for (const std::string& address : addresses) {
-            if (walk.next())
-                printer.newPage();
-            drawLabel(canvas, measures, layout, address, walk.column(), walk.row());
-        }
-    } catch (...) {
-        if (printer.printing())
-            printer.abort();
-        throw;
+    LabelGridWalk walk(settings.AantalHorizontaal, settings.AantalVerticaal);
+    for (const std::string& address : addresses) {
+        if (walk.next())
+            printer.newPage();
+        drawLabel(canvas, measures, layout, address, walk.column(), walk.row());
     }
-    printer.endDoc();
+    job.end();
     return scale;
 }
 
