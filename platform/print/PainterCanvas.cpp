@@ -24,10 +24,9 @@ QFont toQFont(const Font& font)
     result.setPointSize(points);
     result.setBold(font.bold);
     result.setKerning(false);
-    // A character the font lacks prints as the font's own blank box, as the original platform
-    // printed it, instead of being looked for in other fonts; that search also costs a fifth of
-    // the time of a long list. The texts are Windows-1252, which needs no shaping: characters are
-    // laid out one after the other, as the original platform did.
+    // A character the font lacks prints as the font's own blank box instead of being looked for
+    // in other fonts; that search also costs a fifth of the time of a long list. The texts are
+    // Windows-1252, which needs no shaping: characters are laid out one after the other.
     result.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
     return result;
 }
@@ -80,7 +79,7 @@ double PainterCanvas::leastCharacterWidth(char c)
 
 void PainterCanvas::textOut(int x, int y, std::string_view text)
 {
-    // QPainter places text by its baseline; the original platform by the top of the cell.
+    // QPainter places text by its baseline; the canvas places it by the top of the cell.
     painter_.drawText(QPoint(x, y + metrics_.ascent()), fromCp1252(text));
 }
 

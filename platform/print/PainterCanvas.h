@@ -23,8 +23,8 @@ public:
     int pageWidth() const override;
     int pageHeight() const override;
     Font font() const override { return font_; }
-    // A size of 0 prints at 8 points and a negative size at its magnitude, close to what the
-    // original platform's font mapper made of them; Qt itself refuses sizes below 1.
+    // A size of 0 prints at 8 points and a negative size at its magnitude, so that every size a
+    // configuration gives prints; Qt itself refuses sizes below 1.
     void setFont(const Font& font) override;
     int textWidth(std::string_view text) override;
     // Each character's advance less a pixel, measured once for each font, so that a difference
@@ -43,9 +43,8 @@ private:
 };
 
 // The Qt font for `font`: the family as named (Qt and fontconfig match it case-blind and map
-// "Courier New" and its kin to metric-compatible families), kerning off as in the original
-// platform's text output, so that a text is as wide as the sum of its characters, and no
-// borrowing of missing characters from other fonts.
+// "Courier New" and its kin to metric-compatible families), kerning off, so that a text is as
+// wide as the sum of its characters, and no borrowing of missing characters from other fonts.
 QFont toQFont(const Font& font);
 
 } // namespace platform

@@ -40,8 +40,8 @@ Printer::~Printer()
 
 int Printer::defaultPrinterIndex() const
 {
-    // The original platform gave up when printers were installed but none was the default; the
-    // first printer serves better, and only printing needs a printer at all.
+    // Printers installed but none the default: the first printer serves, and only printing needs
+    // a printer at all.
     if (printers_.empty())
         return -1;
     return systemDefault_ >= 0 ? systemDefault_ : 0;

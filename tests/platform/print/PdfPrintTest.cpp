@@ -100,9 +100,8 @@ TEST(PdfPrint, CourierNewPrintsInAMetricCompatibleMonospacedFont)
     printer.beginDoc();
     // Fonts are named case-blind.
     printer.canvas().setFont(Font{"courier new", 10, false});
-    // A font's size in pixels is whole, as on the original platform: 10 points at 600 pixels an
-    // inch make an 83-pixel font. Every character of Courier New is 1229/2048 of that wide, so
-    // ten of them are 498 pixels.
+    // A font's size in pixels is whole: 10 points at 600 pixels an inch make an 83-pixel font.
+    // Every character of Courier New is 1229/2048 of that wide, so ten of them are 498 pixels.
     EXPECT_EQ(printer.canvas().textWidth("MMMMMMMMMM"), 498);
     EXPECT_EQ(printer.canvas().textWidth("iiiiiiiiii"), 498);
     printer.canvas().textOut(600, 600, "MMMMMMMMMM");
