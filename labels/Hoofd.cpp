@@ -7,6 +7,7 @@
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Placement.h"
 #include "platform/print/Printer.h"
+#include "platform/print/PrinterChoice.h"
 #include "platform/print/PrinterError.h"
 #include "platform/settings/RegistryKey.h"
 #include "platform/text/Cp1252.h"
@@ -26,9 +27,7 @@ TfmHoofd::TfmHoofd(platform::Printer& printer, QWidget* parent)
 
     if (printer_.printers().empty())
         throw platform::PrinterError("There is no default printer currently selected");
-    for (const std::string& name : printer_.printers())
-        ui->cbPrinters->addItem(platform::fromCp1252(name));
-    ui->cbPrinters->setCurrentIndex(printer_.printerIndex());
+    printerChoice_ = std::make_unique<platform::PrinterChoice>(*ui->cbPrinters, printer_, kPrinterSettingsKey);
 
     // activated: only a pick by the user, not an index set in code.
     connect(ui->cbPrinters, &QComboBox::activated, this, &TfmHoofd::cbPrintersChange);
@@ -126,9 +125,7 @@ void TfmHoofd::HerstelWerkmap() const
 
 void TfmHoofd::cbPrintersChange()
 {
-    const int index = ui->cbPrinters->currentIndex();
-    printer_.setPrinterIndex(index);
-    platform::RegistryKey(kPrinterSettingsKey).writeInteger("PrinterIndex", index);
+    printerChoice_->takeSelected();
 }
 
 void TfmHoofd::bbAfdrukkenClick()

@@ -18,6 +18,7 @@ class TfmHoofd;
 }
 namespace platform {
 class Printer;
+class PrinterChoice;
 }
 
 namespace labels {
@@ -81,6 +82,7 @@ protected:
 private:
     platform::Printer& printer_;
     std::unique_ptr<Ui::TfmHoofd> ui;
+    std::unique_ptr<platform::PrinterChoice> printerChoice_;
 };
 
 } // namespace labels

@@ -1,6 +1,7 @@
 #include "labels/LabelPrinting.h"
 
 #include "labels/Layout.h"
+#include "platform/print/PrintJobGuard.h"
 
 namespace labels {
 
@@ -14,8 +15,39 @@ void trimTrailingControls(std::string& text)
 
 void cutToWidth(platform::Canvas& canvas, std::string& text, float width)
 {
-    while (!text.empty() && static_cast<long double>(canvas.textWidth(text)) > static_cast<long double>(width))
-        text.pop_back();
+    const auto usable = static_cast<long double>(width);
+    const auto tooWide = [&](std::size_t length) {
+        return static_cast<long double>(canvas.textWidth(std::string_view(text).substr(0, length))) > usable;
+    };
+    // A prefix whose characters' least widths already add up to more than the usable width
+    // cannot fit, so it is never measured: the widths measured stay near the usable width, far
+    // from the sizes at which the text engine's sums overflow, and the cost of a long line is
+    // that of its part that fits.
+    std::size_t longestPossible = 0;
+    long double leastWidth = 0;
+    while (longestPossible < text.size()) {
+        leastWidth += canvas.leastCharacterWidth(text[longestPossible]);
+        if (leastWidth - 1 > usable)
+            break;
+        ++longestPossible;
+    }
+    // A prefix is never narrower than a shorter one, so the longest that is not too wide is
+    // found by halving; the whole candidate is tried first, as most lines fit whole. The empty
+    // text is never measured.
+    std::size_t fitting = 0; // the longest prefix known to fit (the empty one at first)
+    std::size_t unknown = longestPossible; // every prefix up to this length may fit
+    if (unknown > 0 && !tooWide(unknown))
+        fitting = unknown;
+    else if (unknown > 0)
+        --unknown;
+    while (fitting < unknown) {
+        const std::size_t middle = fitting + (unknown - fitting + 1) / 2;
+        if (tooWide(middle))
+            unknown = middle - 1;
+        else
+            fitting = middle;
+    }
+    text.resize(fitting);
 }
 
 namespace {
@@ -50,27 +82,20 @@ LabelScale printLabelSheets(platform::Printer& printer, LabelSettings settings, 
     font.size = settings.LetterGrootte;
     canvas.setFont(font);
 
-    printer.beginDoc();
-    LabelScale scale;
-    try {
-        scale = labelScale(printer.pageWidth(), printer.pageHeight());
-        const LabelMeasures measures = labelMeasures(settings, scale);
-        platform::StringList addresses;
-        addresses.loadFromFile(addressFile);
-        addressLines = addresses;
+    platform::PrintJobGuard job(printer);
+    const LabelScale scale = labelScale(printer.pageWidth(), printer.pageHeight());
+    const LabelMeasures measures = labelMeasures(settings, scale);
+    platform::StringList addresses;
+    addresses.loadFromFile(addressFile);
+    addressLines = addresses;
 
-        LabelGridWalk walk(settings.AantalHorizontaal, settings.AantalVerticaal);
-        for (const std::string& address : addresses) {
-            if (walk.next())
-                printer.newPage();
-            drawLabel(canvas, measures, layout, address, walk.column(), walk.row());
-        }
-    } catch (...) {
-        if (printer.printing())
-            printer.abort();
-        throw;
+    LabelGridWalk walk(settings.AantalHorizontaal, settings.AantalVerticaal);
+    for (const std::string& address : addresses) {
+        if (walk.next())
+            printer.newPage();
+        drawLabel(canvas, measures, layout, address, walk.column(), walk.row());
     }
-    printer.endDoc();
+    job.end();
     return scale;
 }
 

@@ -17,8 +17,10 @@ inline constexpr const char* kLabelJobTitle = "Tessik";
 // Removes from the end of `text` every character below 33 (blanks and control characters).
 void trimTrailingControls(std::string& text);
 
-// Drops the last character of `text` while it is not empty and wider than `width` device pixels
-// in the canvas font.
+// Cuts `text` to its longest prefix that is not wider than `width` device pixels in the canvas
+// font (the empty text when no character fits), as dropping its last character while it is not
+// empty and too wide would. Measures a few prefixes only, none much wider than `width`, so a line
+// of any length is cut quickly and its widths cannot overflow.
 void cutToWidth(platform::Canvas& canvas, std::string& text, float width);
 
 // Prints one job titled "Tessik", portrait, in the font `settings.LetterType` (an empty name

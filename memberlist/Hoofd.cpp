@@ -1,7 +1,7 @@
 #include "memberlist/Hoofd.h"
 
 #include "memberlist/AddressFile.h"
-#include "memberlist/LabelPrinter.h"
+#include "memberlist/LabelPrinterLaunch.h"
 #include "memberlist/PrintSch.h"
 #include "platform/files/Paths.h"
 #include "platform/gui/Application.h"
@@ -83,11 +83,6 @@ SelectionCriteria TfmHoofd::selectionCriteria() const
     return criteria;
 }
 
-bool TfmHoofd::LidGeselecteerd() const
-{
-    return memberlist::LidGeselecteerd(selectionCriteria(), Leden);
-}
-
 MemberListOptions TfmHoofd::memberListOptions() const
 {
     MemberListOptions options;
@@ -138,7 +133,7 @@ void TfmHoofd::bbSelecteerEtikettenClick()
 {
     MaakAdressenBestand();
     const QString program = QString::fromLatin1(kLabelPrinterFile);
-    switch (runLabelPrinter()) {
+    switch (startLabelPrinter()) {
     case LabelPrinterRun::NotFound:
         platform::showMessage(QStringLiteral("Het programma \"%1\" kon niet worden gevonden").arg(program));
         break;

@@ -39,8 +39,6 @@ public:
 
     // What the selection controls say now.
     SelectionCriteria selectionCriteria() const;
-    // True when the member on the current row of the member table is selected.
-    bool LidGeselecteerd() const;
 
     // The member-list options that the column choice and "Splitsen per vereniging" say now.
     MemberListOptions memberListOptions() const;

@@ -1,6 +1,7 @@
 #include "memberlist/ListPrinting.h"
 
 #include "platform/print/DeviceUnits.h"
+#include "platform/print/PrintJobGuard.h"
 #include "platform/text/IntegerConversion.h"
 
 namespace memberlist {
@@ -26,36 +27,29 @@ void DrukLijstAf(platform::Printer& printer, const std::vector<std::string>& lin
 {
     printer.setOrientation(orientation);
     printer.setTitle(kListJobTitle);
-    printer.beginDoc();
-    try {
-        const ListScale scale = listScale(printer.pageWidth(), printer.pageHeight(), orientation);
-        platform::Canvas& canvas = printer.canvas();
-        canvas.setFont({"Courier New", 12, true});
+    platform::PrintJobGuard job(printer);
+    const ListScale scale = listScale(printer.pageWidth(), printer.pageHeight(), orientation);
+    platform::Canvas& canvas = printer.canvas();
+    canvas.setFont({"Courier New", 12, true});
 
-        const int x = platform::truncateToPixel(10.0L * scale.SchaalX);
-        int counter = 0;
-        for (std::size_t j = 0; j < lines.size(); ++j) {
-            if (startsNewPage(lines[j])) {
-                printer.newPage();
-                counter = 0;
-                continue;
-            }
-            if (++counter > scale.linesPerPage) {
-                printer.newPage();
-                counter = 1;
-            }
-            if (static_cast<long long>(j) == EersteRegel)
-                canvas.setFont({"Courier New", platform::strToIntDef(fontSizeText, 8), false});
-            const float y = static_cast<float>(counter * static_cast<long double>(scale.Regelhoogte) + 10.0L * scale.SchaalY);
-            canvas.textOut(x, platform::truncateToPixel(y), lines[j]);
+    const int x = platform::truncateToPixel(10.0L * scale.SchaalX);
+    int counter = 0;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        if (startsNewPage(lines[j])) {
+            printer.newPage();
+            counter = 0;
+            continue;
         }
-    } catch (...) {
-        // A job that failed halfway is dropped, so that the next print can begin.
-        if (printer.printing())
-            printer.abort();
-        throw;
+        if (++counter > scale.linesPerPage) {
+            printer.newPage();
+            counter = 1;
+        }
+        if (static_cast<long long>(j) == EersteRegel)
+            canvas.setFont({"Courier New", platform::strToIntDef(fontSizeText, 8), false});
+        const float y = static_cast<float>(counter * static_cast<long double>(scale.Regelhoogte) + 10.0L * scale.SchaalY);
+        canvas.textOut(x, platform::truncateToPixel(y), lines[j]);
     }
-    printer.endDoc();
+    job.end();
 }
 
 int copiesRequested(std::string_view copiesText)

@@ -1,8 +1,6 @@
 #include "memberlist/PrintIns.h"
 
-#include "platform/print/Printer.h"
-#include "platform/settings/RegistryKey.h"
-#include "platform/text/Cp1252.h"
+#include "platform/print/PrinterChoice.h"
 #include "ui_PrintIns.h"
 
 namespace memberlist {
@@ -20,10 +18,7 @@ TfmPrinterInstellingen::TfmPrinterInstellingen(platform::Printer& printer, QWidg
     ui->UpDown1->setRange(1, 100);
     ui->UpDown1->setPosition(1);
 
-    for (const std::string& name : printer_.printers())
-        ui->cbPrinters->addItem(platform::fromCp1252(name));
-    if (ui->cbPrinters->count() > 0)
-        ui->cbPrinters->setCurrentIndex(printer_.printerIndex());
+    printerChoice_ = std::make_unique<platform::PrinterChoice>(*ui->cbPrinters, printer_, kPrinterSettingsKey);
 
     connect(ui->bbOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
@@ -67,9 +62,7 @@ void TfmPrinterInstellingen::chkNaarBestandClick()
 
 void TfmPrinterInstellingen::cbPrintersChange()
 {
-    const int index = ui->cbPrinters->currentIndex();
-    printer_.setPrinterIndex(index);
-    platform::RegistryKey(kPrinterSettingsKey).writeInteger("PrinterIndex", index);
+    printerChoice_->takeSelected();
 }
 
 } // namespace memberlist

@@ -12,6 +12,7 @@ class TfmPrinterInstellingen;
 }
 namespace platform {
 class Printer;
+class PrinterChoice;
 }
 
 namespace memberlist {
@@ -39,6 +40,7 @@ protected:
 private:
     platform::Printer& printer_;
     std::unique_ptr<Ui::TfmPrinterInstellingen> ui;
+    std::unique_ptr<platform::PrinterChoice> printerChoice_;
 };
 
 } // namespace memberlist

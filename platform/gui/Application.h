@@ -20,8 +20,8 @@ public:
     // not end in punctuation), the application's title, an error icon and an OK button.
     static void showException(const std::exception& error);
 
-    // The command-line text: the arguments after the program's name joined by single blanks, as
-    // a Windows program receives it after its own name.
+    // The command-line text: the arguments after the program's name joined by single blanks, the
+    // one text the programs read their command line as.
     static std::string commandLineText(int argc, char** argv);
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes as the programs show them: a text, a title, an icon and a set of buttons.
-// A lone CR in a text starts a new line, as it does in a Windows message box.
+// A lone CR in a text starts a new line.
 
 #include <QString>
 

@@ -32,6 +32,11 @@ public:
 
     // The advance width of `text` in the current font, in device pixels.
     virtual int textWidth(std::string_view text) = 0;
+    // The least width, in device pixels, that character `c` adds to any text in the current font:
+    // no text is narrower than the sum of its characters' least widths less one pixel. 0 for a
+    // character that may add nothing or an amount that depends on where it stands (a control
+    // character, a tab). Lets layout code see that a long text cannot fit without measuring it.
+    virtual double leastCharacterWidth(char c) = 0;
     // Draws `text` in the current font with the top left corner of its character cells at (x, y).
     virtual void textOut(int x, int y, std::string_view text) = 0;
     // Ends the current page and opens the next one.

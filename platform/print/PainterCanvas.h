@@ -6,6 +6,9 @@
 
 #include <QFontMetrics>
 
+#include <array>
+#include <optional>
+
 class QFont;
 class QPagedPaintDevice;
 class QPainter;
@@ -20,10 +23,13 @@ public:
     int pageWidth() const override;
     int pageHeight() const override;
     Font font() const override { return font_; }
-    // A size of 0 prints at 8 points and a negative size at its magnitude, close to what the
-    // original platform's font mapper made of them; Qt itself refuses sizes below 1.
+    // A size of 0 prints at 8 points and a negative size at its magnitude, so that every size a
+    // configuration gives prints; Qt itself refuses sizes below 1.
     void setFont(const Font& font) override;
     int textWidth(std::string_view text) override;
+    // Each character's advance less a pixel, measured once for each font, so that a difference
+    // between the advance of a lone character and its advance inside a text never matters.
+    double leastCharacterWidth(char c) override;
     void textOut(int x, int y, std::string_view text) override;
     // Throws PrinterError when the device cannot open another page.
     void newPage() override;
@@ -33,12 +39,12 @@ private:
     QPagedPaintDevice& device_;
     Font font_;
     QFontMetrics metrics_;
+    std::optional<std::array<double, 256>> leastWidths_; // by Windows-1252 code; measured when first asked
 };
 
 // The Qt font for `font`: the family as named (Qt and fontconfig match it case-blind and map
-// "Courier New" and its kin to metric-compatible families), kerning off as in the original
-// platform's text output, so that a text is as wide as the sum of its characters, and no
-// borrowing of missing characters from other fonts.
+// "Courier New" and its kin to metric-compatible families), kerning off, so that a text is as
+// wide as the sum of its characters, and no borrowing of missing characters from other fonts.
 QFont toQFont(const Font& font);
 
 } // namespace platform

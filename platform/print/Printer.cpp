@@ -40,8 +40,8 @@ Printer::~Printer()
 
 int Printer::defaultPrinterIndex() const
 {
-    // The original platform gave up when printers were installed but none was the default; the
-    // first printer serves better, and only printing needs a printer at all.
+    // Printers installed but none the default: the first printer serves, and only printing needs
+    // a printer at all.
     if (printers_.empty())
         return -1;
     return systemDefault_ >= 0 ? systemDefault_ : 0;
@@ -144,6 +144,7 @@ void Printer::JobCanvas::setFont(const Font& font)
 }
 
 int Printer::JobCanvas::textWidth(std::string_view text) { return printer_.job().textWidth(text); }
+double Printer::JobCanvas::leastCharacterWidth(char c) { return printer_.job().leastCharacterWidth(c); }
 
 void Printer::JobCanvas::textOut(int x, int y, std::string_view text) { printer_.job().textOut(x, y, text); }
 

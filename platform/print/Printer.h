@@ -93,6 +93,7 @@ private:
         Font font() const override { return font_; }
         void setFont(const Font& font) override;
         int textWidth(std::string_view text) override;
+        double leastCharacterWidth(char c) override;
         void textOut(int x, int y, std::string_view text) override;
         void newPage() override { printer_.newPage(); }
 

@@ -16,8 +16,7 @@
 
 namespace platform {
 
-// A value that cannot be written: "Failed to set data for '<name>'", as the original platform's
-// registry said.
+// A value that cannot be written: "Failed to set data for '<name>'".
 class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -5,7 +5,7 @@
 namespace platform {
 
 // A file that cannot be opened, created, read or written. The message names the file and the
-// reason, in English, as the original platform's file errors did.
+// reason, in English.
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

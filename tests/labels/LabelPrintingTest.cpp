@@ -155,9 +155,6 @@ TEST(LabelPrinting, ATextWiderThanTheLabelLosesCharactersFromItsEnd)
     job.print({""});
     ASSERT_EQ(job.drawn().size(), 1u);
     EXPECT_EQ(job.drawn()[0].text, std::string(64, 'x'));
-    const auto widths = job.recorder.calls(Kind::TextWidth);
-    EXPECT_EQ(widths.size(), 7u);   // 70 down to 64 characters
-    EXPECT_EQ(widths.back(), CanvasCall::textWidth(std::string(64, 'x'), 640));
 }
 
 TEST(LabelPrinting, WithoutUsableWidthEveryTextIsCutToNothing)
@@ -167,7 +164,74 @@ TEST(LabelPrinting, WithoutUsableWidthEveryTextIsCutToNothing)
     job.print({address(1, "Jansen")});
     ASSERT_EQ(job.drawn().size(), 1u);
     EXPECT_EQ(job.drawn()[0].text, "");
-    EXPECT_EQ(job.recorder.count(Kind::TextWidth), 6);   // "Jansen" down to "J"; the empty text is not measured
+    EXPECT_EQ(job.recorder.count(Kind::TextWidth), 0);   // no character can fit, so nothing is measured
+}
+
+TEST(LabelPrinting, AMillionCharacterLineIsCutMeasuringOnlyWhatMayFit)
+{
+    Job job;
+    job.layout.clear();
+    job.layout.add(std::string(1000000, 'x') + "<9-29>");
+    job.print({address(1, "Jansen")});
+    ASSERT_EQ(job.drawn().size(), 1u);
+    EXPECT_EQ(job.drawn()[0].text, std::string(64, 'x'));
+    for (const CanvasCall& call : job.recorder.calls(Kind::TextWidth))
+        EXPECT_LE(call.text.size(), 65u);
+}
+
+namespace {
+
+// The cut as a loop: the last character dropped while the text is not empty and too wide.
+std::string cutOneByOne(platform::Canvas& canvas, std::string text, float width)
+{
+    while (!text.empty() && static_cast<long double>(canvas.textWidth(text)) > static_cast<long double>(width))
+        text.pop_back();
+    return text;
+}
+
+// Characters of different widths: "i" 3 pixels, "W" 12, a control character or a tab none, a
+// blank 5, anything else 8.
+int mixedWidth(const platform::Font&, std::string_view text)
+{
+    int width = 0;
+    for (const char c : text)
+        width += c == 'i' ? 3 : c == 'W' ? 12 : static_cast<unsigned char>(c) < 32 ? 0 : c == ' ' ? 5 : 8;
+    return width;
+}
+
+} // namespace
+
+TEST(LabelPrinting, TheCutKeepsTheLongestPrefixThatIsNotTooWide)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+        std::string kept;
+    };
+    const std::vector<Case> cases{
+        {"fits whole", "Jansen", 48, "Jansen"},
+        {"exactly as wide as the usable width", "WWW", 36, "WWW"},
+        {"one pixel short", "WWW", 35, "WW"},
+        {"narrow characters after a wide one", "Wiiiiii", 20, "Wii"},
+        {"a blank the cut leaves at the end stays", "ab cd", 21, "ab "},
+        {"characters of no width beyond the last that fits", "ab\x01\x01\tcd", 16, "ab\x01\x01\t"},
+        {"nothing fits", "Wi", 2, ""},
+        {"no usable width", "Jansen", 0, ""},
+        {"a negative usable width", "Jansen", -5, ""},
+        {"an empty text", "", 100, ""},
+        {"a fraction of a pixel over", "ii", 5.9f, "i"},
+        {"a long line of mixed characters", std::string(500, 'W') + std::string(500, 'i'), 1000,
+         std::string(83, 'W')},
+    };
+    RecordingCanvas canvas;
+    canvas.setTextWidth(mixedWidth);
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        cutToWidth(canvas, text, c.width);
+        EXPECT_EQ(text, c.kept) << c.name;
+        EXPECT_EQ(text, cutOneByOne(canvas, c.text, c.width)) << c.name;
+    }
 }
 
 TEST(LabelPrinting, LayoutLinesBelowTheLabelsHeightAreNotDrawn)

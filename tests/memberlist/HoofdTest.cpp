@@ -1,5 +1,5 @@
 #include "memberlist/Hoofd.h"
-#include "memberlist/LabelPrinter.h"
+#include "memberlist/LabelPrinterLaunch.h"
 #include "platform/gui/ScreenCursor.h"
 #include "platform/paradox/Table.h"
 #include "tests/memberlist/MemberTableFixture.h"

@@ -1,5 +1,6 @@
 #include "tests/support/RecordingCanvas.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace testing_support {
@@ -131,6 +132,11 @@ int RecordingCanvas::textWidth(std::string_view text)
     const int width = measure_(font_, text);
     calls_.push_back(CanvasCall::textWidth(std::string(text), width));
     return width;
+}
+
+double RecordingCanvas::leastCharacterWidth(char c)
+{
+    return std::max(0, measure_(font_, std::string_view(&c, 1)));
 }
 
 void RecordingCanvas::textOut(int x, int y, std::string_view text)

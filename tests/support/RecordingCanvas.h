@@ -68,6 +68,9 @@ public:
     platform::Font font() const override { return font_; }
     void setFont(const platform::Font& font) override;
     int textWidth(std::string_view text) override;
+    // The measured width of the lone character, not recorded: a lower bound for every rule whose
+    // width of a text is the sum of its characters'.
+    double leastCharacterWidth(char c) override;
     void textOut(int x, int y, std::string_view text) override;
     void newPage() override;
 

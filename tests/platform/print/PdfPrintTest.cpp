@@ -100,9 +100,8 @@ TEST(PdfPrint, CourierNewPrintsInAMetricCompatibleMonospacedFont)
     printer.beginDoc();
     // Fonts are named case-blind.
     printer.canvas().setFont(Font{"courier new", 10, false});
-    // A font's size in pixels is whole, as on the original platform: 10 points at 600 pixels an
-    // inch make an 83-pixel font. Every character of Courier New is 1229/2048 of that wide, so
-    // ten of them are 498 pixels.
+    // A font's size in pixels is whole: 10 points at 600 pixels an inch make an 83-pixel font.
+    // Every character of Courier New is 1229/2048 of that wide, so ten of them are 498 pixels.
     EXPECT_EQ(printer.canvas().textWidth("MMMMMMMMMM"), 498);
     EXPECT_EQ(printer.canvas().textWidth("iiiiiiiiii"), 498);
     printer.canvas().textOut(600, 600, "MMMMMMMMMM");
@@ -116,6 +115,39 @@ TEST(PdfPrint, CourierNewPrintsInAMetricCompatibleMonospacedFont)
     const auto words = pdfWords(dir / "fonts.pdf");
     ASSERT_FALSE(words.empty());
     EXPECT_NEAR(words[0].xMax - words[0].xMin, pdfPoints(498), near);
+}
+
+TEST(PdfPrint, NoTextIsNarrowerThanItsCharactersLeastWidths)
+{
+    TempDir dir;
+    Printer printer(PrintTarget::pdfFile(dir / "widths.pdf"));
+    printer.beginDoc();
+    std::string everyCharacter;
+    for (int code = 1; code < 256; ++code)
+        everyCharacter += static_cast<char>(code);
+    for (const char* family : {"Courier New", "Arial", "Times New Roman", "Lucida Console"}) {
+        for (const int size : {6, 8, 14}) {
+            printer.canvas().setFont(Font{family, size, false});
+            auto least = [&](std::string_view text) {
+                double sum = 0;
+                for (const char c : text)
+                    sum += printer.canvas().leastCharacterWidth(c);
+                return sum;
+            };
+            // Each character alone, in a run, after the others; control characters and tabs
+            // add nothing at the least.
+            for (int code = 1; code < 256; ++code) {
+                const std::string run(50, static_cast<char>(code));
+                const std::string text = "ab" + run + "cd";
+                EXPECT_GE(printer.canvas().textWidth(text), least(text) - 1) << family << " " << size << " " << code;
+            }
+            EXPECT_GE(printer.canvas().textWidth(everyCharacter), least(everyCharacter) - 1) << family;
+            EXPECT_EQ(printer.canvas().leastCharacterWidth('\t'), 0.0);
+            EXPECT_EQ(printer.canvas().leastCharacterWidth('\x01'), 0.0);
+            EXPECT_GT(printer.canvas().leastCharacterWidth('.'), 0.0);
+        }
+    }
+    printer.endDoc();
 }
 
 TEST(PdfPrint, TextIsWindows1252)

@@ -1,6 +1,7 @@
 // The printer object's rules, checked on a recording output: the printer list and the current
 // printer, what a job carries, and the refusals.
 #include "platform/print/DeviceUnits.h"
+#include "platform/print/PrintJobGuard.h"
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterError.h"
 #include "tests/support/RecordingCanvas.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 using platform::Font;
 using platform::Orientation;
@@ -172,6 +174,41 @@ TEST(Printer, AbortDropsTheJobAndTheNextOneStartsAfresh)
     printer.endDoc();
     EXPECT_EQ(recorder.count(CanvasCall::Kind::AbortJob), 1);
     EXPECT_EQ(recorder.count(CanvasCall::Kind::EndJob), 1);
+}
+
+TEST(PrintJobGuard, AJobLeftWithoutItsEndIsDroppedAndAnEndedOneIsPrinted)
+{
+    RecordingCanvas recorder;
+    Printer printer(PrintTarget::output(recorder));
+    try {
+        platform::PrintJobGuard job(printer);
+        printer.canvas().textOut(1, 2, "half");
+        throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(printer.aborted());
+    EXPECT_FALSE(printer.printing());
+    {
+        platform::PrintJobGuard job(printer);
+        printer.canvas().textOut(1, 2, "whole");
+        job.end();
+    }
+    EXPECT_FALSE(printer.aborted());
+    EXPECT_THAT(recorder.log(), ElementsAre(
+        "beginJob(\"Printer\", \"\", portrait)", "setFont(\"MS Sans Serif\", 8)", "textOut(1, 2, \"half\")",
+        "abortJob()", "beginJob(\"Printer\", \"\", portrait)", "setFont(\"MS Sans Serif\", 8)",
+        "textOut(1, 2, \"whole\")", "endJob()"));
+}
+
+TEST(PrintJobGuard, AJobThatCannotBeginLeavesTheRunningJobAlone)
+{
+    RecordingCanvas recorder;
+    Printer printer(PrintTarget::output(recorder));
+    printer.beginDoc();
+    EXPECT_EQ(printerErrorOf([&] { platform::PrintJobGuard second(printer); }), "Printing in progress");
+    EXPECT_TRUE(printer.printing());
+    printer.endDoc();
+    EXPECT_EQ(recorder.count(CanvasCall::Kind::AbortJob), 0);
 }
 
 TEST(Printer, ARunningJobRefusesASecondJobAndChangesOfPrinterOrOrientation)

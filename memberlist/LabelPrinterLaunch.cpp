@@ -1,11 +1,11 @@
-#include "memberlist/LabelPrinter.h"
+#include "memberlist/LabelPrinterLaunch.h"
 
 #include "platform/files/Paths.h"
 #include "platform/process/RunProgram.h"
 
 namespace memberlist {
 
-LabelPrinterRun runLabelPrinter()
+LabelPrinterRun startLabelPrinter()
 {
     if (!platform::fileExists(kLabelPrinterFile))
         return LabelPrinterRun::NotFound;

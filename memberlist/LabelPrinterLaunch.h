@@ -16,7 +16,7 @@ inline constexpr const char* kLabelPrinterConfiguration = "Data\\Tessik.cfg";
 
 enum class LabelPrinterRun { NotFound, StartFailed, Ended };
 
-// Runs the label printer and waits until it has ended; its exit code is of no interest.
-LabelPrinterRun runLabelPrinter();
+// Starts the label printer and waits until it has ended; its exit code is of no interest.
+LabelPrinterRun startLabelPrinter();
 
 } // namespace memberlist

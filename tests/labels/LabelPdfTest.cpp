@@ -1,0 +1,43 @@
+// Labels printed through Qt's PDF output at 600 pixels an inch and read back: a layout line far
+// wider than a label is cut to the label, however long it is.
+#include "labels/LabelPrinting.h"
+#include "tests/support/PdfOutput.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace labels;
+using testing_support::pdfPoints;
+using testing_support::pdfWords;
+
+TEST(LabelPdf, AMillionCharacterLineStaysWithinItsLabel)
+{
+    testing_support::TempDir dir;
+    platform::StringList addresses;
+    addresses.add("eerste");
+    addresses.add("tweede");
+    addresses.saveToFile(dir / "Adressen.txt");
+    LabelSettings settings;
+    ZetStandaardWaarden(settings);
+    settings.LetterType = "Courier New";
+    platform::StringList layout;
+    // Wider than the text engine can add up: its sum of a million advances overflows.
+    layout.add(std::string(1000000, 'W') + "<1-6>");
+    platform::Printer printer(platform::PrintTarget::pdfFile(dir / "labels.pdf"));
+    platform::StringList loaded;
+    const LabelScale scale = printLabelSheets(printer, settings, layout, dir / "Adressen.txt", loaded);
+
+    const LabelMeasures measures = labelMeasures(settings, scale);
+    const auto words = pdfWords(dir / "labels.pdf");
+    ASSERT_EQ(words.size(), 2u);
+    for (int label = 0; label < 2; ++label) {
+        const auto& word = words[static_cast<std::size_t>(label)];
+        const auto left = static_cast<int>(measures.pageLeftMargin + label * measures.labelWidth + measures.leftMarginInLabel);
+        const auto right = static_cast<int>(measures.pageLeftMargin + (label + 1) * measures.labelWidth);
+        EXPECT_EQ(word.text, std::string(word.text.size(), 'W'));
+        EXPECT_NEAR(word.xMin, pdfPoints(left), 0.1);
+        EXPECT_LE(word.xMax, pdfPoints(right));
+        // One more character, 4.8 points of Courier New at 8 points, would not have fitted.
+        EXPECT_GT(word.xMax + 4.8, pdfPoints(right));
+    }
+}
