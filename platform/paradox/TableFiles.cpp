@@ -1,5 +1,6 @@
 #include "platform/paradox/TableFiles.h"
 
+#include "platform/files/Paths.h"
 #include "platform/paradox/Errors.h"
 
 #include <fcntl.h>
@@ -131,17 +132,11 @@ FileBytes::FileBytes(std::string_view bytes) : FileBytes(bytes.size())
 
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension)
 {
-    const bool upper = upperCaseExtension(dbFile);
     std::filesystem::path preferred = dbFile;
-    preferred.replace_extension(withCase(extension, upper));
-    std::error_code error;
-    if (std::filesystem::exists(preferred, error))
-        return preferred;
-    std::filesystem::path other = dbFile;
-    other.replace_extension(withCase(extension, !upper));
-    if (std::filesystem::exists(other, error))
-        return other;
-    return preferred;
+    preferred.replace_extension(withCase(extension, upperCaseExtension(dbFile)));
+    // Tables come from Windows, where "Leden.DB" finds its "leden.mb" and "LEDEN.PX": any case
+    // of the companion's name serves, and a missing one is made in the table's case.
+    return withFoundCase(preferred);
 }
 
 FileBytes readWholeFile(const std::filesystem::path& file)
