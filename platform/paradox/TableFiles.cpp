@@ -173,8 +173,9 @@ void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::
             fail(file.string(), std::string("cannot create the file: ") + std::strerror(code));
         }
         written.push_back(temporary);
+        // On the disk before the rename: a crash afterwards finds the whole file or none.
         const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size()
-            && std::fflush(handle.get()) == 0;
+            && std::fflush(handle.get()) == 0 && ::fsync(fileno(handle.get())) == 0;
         const int code = errno;
         if (std::fclose(handle.release()) != 0 || !ok) {
             discard();

@@ -41,7 +41,7 @@ FileBytes readWholeFile(const std::filesystem::path& file);
 // The first `count` bytes (fewer when the file is shorter) and the file's size.
 std::string readFileStart(const std::filesystem::path& file, std::size_t count, std::size_t& fileSize);
 
-// Writes the files together: each first to a temporary name beside it, then renamed, so that a
+// Writes the files together: each first to a temporary name beside it and synced, then renamed, so that a
 // failure leaves none of them half written. Throws ParadoxError naming the file that failed.
 void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
