@@ -11,6 +11,7 @@
 #include "platform/print/PrinterError.h"
 #include "platform/settings/RegistryKey.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/FileNameText.h"
 #include "ui_Hoofd.h"
 
 #include <QShowEvent>
@@ -81,7 +82,7 @@ void TfmHoofd::ZetStandaardWaarden()
 void TfmHoofd::LeesInstellingen(const std::string& path)
 {
     if (!platform::fileExists(path)) {
-        platform::showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(platform::fromCp1252(path)));
+        platform::showMessage(QStringLiteral("Bestand %1 niet gevonden!").arg(platform::shownFileName(path)));
         return;
     }
     if (fmInstellingen != nullptr)
@@ -96,20 +97,21 @@ void TfmHoofd::LeesInstellingen(const std::string& path)
 
 void TfmHoofd::DrukEtikettenAf()
 {
-    const std::string& layoutFile = instellingen.LayoutBestand;
+    // The configuration's names are Windows-1252 text; the disk's are in the system's encoding.
+    const std::string layoutFile = platform::fileNameFromText(instellingen.LayoutBestand);
     if (platform::fileExists(layoutFile)) {
         LayoutRegels.loadFromFile(platform::filePath(layoutFile));
     } else {
         // Yes prints with the layout of an earlier print, or none at all.
         const auto answer = platform::messageBox(
-            this, QStringLiteral("Layoutbestand %1 niet gevonden!\r\rDoorgaan?").arg(platform::fromCp1252(layoutFile)),
+            this, QStringLiteral("Layoutbestand %1 niet gevonden!\r\rDoorgaan?").arg(platform::shownFileName(layoutFile)),
             QStringLiteral("Bestand niet gevonden"), platform::MessageIcon::None, platform::MessageButtons::YesNo);
         if (answer != platform::MessageResult::Yes)
             return;
     }
-    const std::string& addressFile = instellingen.AdressenBestand;
+    const std::string addressFile = platform::fileNameFromText(instellingen.AdressenBestand);
     if (!platform::fileExists(addressFile)) {
-        platform::showMessage(QStringLiteral("Adressenbestand %1 niet gevonden").arg(platform::fromCp1252(addressFile)));
+        platform::showMessage(QStringLiteral("Adressenbestand %1 niet gevonden").arg(platform::shownFileName(addressFile)));
         return;
     }
     const LabelScale scale =

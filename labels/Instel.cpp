@@ -5,6 +5,7 @@
 #include "platform/gui/Placement.h"
 #include "platform/print/Printer.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/FileNameText.h"
 #include "ui_Instel.h"
 
 #include <QDir>
@@ -149,12 +150,15 @@ void TfmInstellingen::showSetting(Setting setting, const std::string& value)
 
 std::string TfmInstellingen::configurationFile() const
 {
-    return platform::toCp1252(ui->edConfiguratieBestand->text());
+    // The name as it was given while the field shows it: its bytes need not survive the widget.
+    const QString shown = ui->edConfiguratieBestand->text();
+    return shown == platform::shownFileName(configurationFile_) ? configurationFile_ : platform::systemFileName(shown);
 }
 
 void TfmInstellingen::setConfigurationFile(const std::string& path)
 {
-    ui->edConfiguratieBestand->setText(platform::fromCp1252(path));
+    configurationFile_ = path;
+    ui->edConfiguratieBestand->setText(platform::shownFileName(path));
 }
 
 std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
@@ -164,6 +168,8 @@ std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
         const auto setting = static_cast<Setting>(i);
         if (setting == Setting::LetterType)
             texts[i] = ui->cbFonts->currentIndex() >= 0 ? platform::toCp1252(ui->cbFonts->currentText()) : "";
+        else if (setting == Setting::LayoutBestand || setting == Setting::AdressenBestand)
+            texts[i] = platform::textFromShownFileName(settingEdit(setting)->text());
         else
             texts[i] = platform::toCp1252(settingEdit(setting)->text());
     }
@@ -198,7 +204,7 @@ void TfmInstellingen::bbOpenBestandClick()
     OpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
     if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().isEmpty())
         return;
-    const std::string path = platform::toCp1252(QDir::toNativeSeparators(OpenDialog1.selectedFiles().constFirst()));
+    const std::string path = platform::chosenFileName(OpenDialog1.selectedFiles().constFirst()).string();
     setConfigurationFile(path);
     if (platform::fileExists(path))
         fmHoofd_.LeesInstellingen(path);

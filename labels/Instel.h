@@ -43,11 +43,12 @@ public:
 
     // Shows the text of one setting as the configuration file has it.
     void showSetting(Setting setting, const std::string& value);
-    // The path of the configuration file, shown in edConfiguratieBestand (Windows-1252).
+    // The path of the configuration file (in the system's encoding), shown in edConfiguratieBestand.
     std::string configurationFile() const;
     void setConfigurationFile(const std::string& path);
     // The thirteen texts in the order the file holds them: the controls' texts unchanged, the
-    // selected font's name (empty when none is selected).
+    // selected font's name (empty when none is selected). Raises FileError when a file name holds
+    // a character that Windows-1252 lacks.
     std::array<std::string, kSettingCount> settingTexts() const;
 
     Ui::TfmInstellingen& controls() { return *ui; }
@@ -67,6 +68,7 @@ private:
     TfmHoofd& fmHoofd_;
     std::unique_ptr<Ui::TfmInstellingen> ui;
     int unlistedFont_ = -1; // the entry KiesLettertype added for a font the list lacks, or -1
+    std::string configurationFile_;   // the name setConfigurationFile gave, as its bytes are
 };
 
 } // namespace labels

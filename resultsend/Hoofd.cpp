@@ -4,6 +4,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/FileNameText.h"
 #include "resultsend/FieldCheck.h"
 #include "resultsend/Glyphs.h"
 #include "resultsend/MailProperties.h"
@@ -11,7 +12,6 @@
 #include "ui_Hoofd.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QMouseEvent>
 
 #include <stdexcept>
@@ -31,10 +31,6 @@ void setBackground(QWidget* widget, QPalette::ColorRole colour)
     palette.setColor(QPalette::Base, QApplication::palette().color(colour));
     widget->setPalette(palette);
 }
-
-// File names are text in the widgets and bytes in the system's own encoding on the disk.
-std::string systemFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
-QString shownFileName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
 } // namespace
 
@@ -227,8 +223,9 @@ void TfmHoofd::FormActivate()
     }
     Opdrachtregel = ZonderAanhalingstekens(Opdrachtregel);
     if (!platform::fileExists(Opdrachtregel))
-        throw std::runtime_error(platform::toCp1252(QStringLiteral("Bestand %1 niet gevonden!").arg(shownFileName(Opdrachtregel))));
-    OpenDialog1.FileName = shownFileName(Opdrachtregel);
+        throw std::runtime_error(platform::toCp1252(QStringLiteral("Bestand %1 niet gevonden!").arg(platform::shownFileName(Opdrachtregel))));
+    raceFile_ = Opdrachtregel;
+    OpenDialog1.FileName = platform::shownFileName(Opdrachtregel);
     ui->edBestandsnaam->setText(OpenDialog1.FileName);
 }
 
@@ -239,11 +236,19 @@ void TfmHoofd::bbSelecteerBestandClick()
     if (!OpenDialog1.Execute(this))
         return;
     ui->edBestandsnaam->setText(OpenDialog1.FileName);
+    raceFile_ = platform::chosenFileName(OpenDialog1.FileName).string();
     // The rule counts characters as the code page does: one byte each.
     if (isRaceFileName(platform::toCp1252(OpenDialog1.FileName)))
         return;
     platform::showMessage(QStringLiteral("Dit is geen geldig bestand voor verzending"));
     ui->edBestandsnaam->clear();
+    raceFile_.clear();
+}
+
+std::string TfmHoofd::raceFileName() const
+{
+    const QString shown = ui->edBestandsnaam->text();
+    return shown == platform::shownFileName(raceFile_) ? raceFile_ : platform::systemFileName(shown);
 }
 
 bool TfmHoofd::ControleerVelden()
@@ -312,7 +317,7 @@ void TfmHoofd::Timer1Timer()
 
 void TfmHoofd::VerzendBericht()
 {
-    setMessageProperties(SmtpCli1, entries(), systemFileName(ui->edBestandsnaam->text()), Versie);
+    setMessageProperties(SmtpCli1, entries(), raceFileName(), Versie);
     try {
         Timer3.start(watchdogInterval_);
         SmtpCli1.Mail();

@@ -104,6 +104,8 @@ protected:
 
 private:
     void showSettings(const StoredSettings& stored);
+    // The race file that edBestandsnaam shows, in the system's encoding.
+    std::string raceFileName() const;
 
     std::unique_ptr<Ui::TfmHoofd> ui;
     platform::crypto::SecretStore& secrets_;
@@ -112,6 +114,9 @@ private:
     // without a new password does not lose it.
     std::optional<std::string> unreadablePassword_;
     bool activated_ = false;
+    // The race file as the command line or the dialog named it: its bytes need not survive the
+    // field that shows it.
+    std::string raceFile_;
 };
 
 } // namespace resultsend

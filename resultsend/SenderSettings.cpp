@@ -41,6 +41,8 @@ platform::StringList settingsLines(const SenderSettings& settings, platform::cry
     lines.add(settings.authenticationRequired ? "1" : "0");
     if (settings.password.empty() && unreadablePassword)
         lines.add(*unreadablePassword);
+    else if (settings.password.empty())
+        lines.add("");   // nothing to protect, so no key is needed
     else
         lines.add(secrets.protect(settings.password));
     return lines;

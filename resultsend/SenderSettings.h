@@ -4,7 +4,7 @@
 //
 //   1 outgoing mail server   2 account name   3 sender's name   4 sender's e-mail address
 //   5 server port            6 "1" when a login is required, else "0"
-//   7 the password, in the protected form of the per-user secret store
+//   7 the password, in the protected form of the per-user secret store; empty without one
 //
 // Exactly seven lines are written. Reading takes the lines that are there, ignores those after
 // the seventh, checks the login box only for a line 6 that is exactly "1", and takes a line 7
@@ -45,7 +45,8 @@ struct StoredSettings {
 // The settings in `lines` (the lines of the file as loaded; fewer than seven leave the rest empty).
 StoredSettings settingsFromLines(const platform::StringList& lines, platform::crypto::SecretStore& secrets);
 
-// The seven lines of `settings`, the password protected. When the password is empty and
+// The seven lines of `settings`, the password protected (an empty one stays an empty line and
+// needs no key). When the password is empty and
 // `unreadablePassword` holds a line, line 7 is that line unchanged, so that a password which could
 // not be read this time is not lost by saving. Raises SecretStoreError when the password cannot be
 // protected (nothing is then written in the clear).

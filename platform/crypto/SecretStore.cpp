@@ -1,5 +1,7 @@
 #include "platform/crypto/SecretStore.h"
 
+#include "platform/text/FileNameText.h"
+
 #include <sodium.h>
 
 #include <cerrno>
@@ -24,7 +26,7 @@ void startSodium()
         throw SecretStoreError("The cryptography library libsodium cannot be started");
 }
 
-std::string quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+std::string quoted(const std::filesystem::path& file) { return "'" + platform::fileNameInMessage(file.string()) + "'"; }
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int errnoValue)
 {
@@ -74,6 +76,7 @@ const SecretStore::Key& SecretStore::key(bool make)
     if (haveKey_)
         return key_;
     startSodium();
+    secureFolder();
     readKeyFile();
     if (!haveKey_ && make)
         makeKeyFile();
@@ -82,9 +85,31 @@ const SecretStore::Key& SecretStore::key(bool make)
     return key_;
 }
 
+void SecretStore::secureFolder() const
+{
+    const std::filesystem::path folder = keyFile_.parent_path();
+    if (folder.empty())
+        return;
+    Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd < 0) {
+        if (errno == ENOENT)
+            return;   // made private when the key file is made
+        fail("Cannot open the folder of the key file", folder, errno);
+    }
+    struct stat status {};
+    if (::fstat(directory.fd, &status) != 0)
+        fail("Cannot examine the folder of the key file", folder, errno);
+    if (status.st_uid != ::geteuid())
+        throw SecretStoreError("The folder " + quoted(folder) + " of the key file belongs to another user");
+    // Others who may list the folder see that there is a key; others who may write it can swap it.
+    if ((status.st_mode & 077) != 0 && ::fchmod(directory.fd, status.st_mode & 07700) != 0)
+        fail("Cannot make the folder of the key file private (chmod 700)", folder, errno);
+}
+
 void SecretStore::readKeyFile()
 {
-    Descriptor file{::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    // Non-blocking, so that a named pipe in the key file's place is refused instead of waited on.
+    Descriptor file{::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
         if (errno == ENOENT)
             return;
@@ -94,7 +119,7 @@ void SecretStore::readKeyFile()
     if (::fstat(file.fd, &status) != 0)
         fail("Cannot examine the key file", keyFile_, errno);
     if (!S_ISREG(status.st_mode))
-        throw SecretStoreError("The key file " + quoted(keyFile_) + " is not a regular file");
+        throw SecretStoreError("The key file " + quoted(keyFile_) + ": not a regular file");
     if (status.st_uid != ::geteuid())
         throw SecretStoreError("The key file " + quoted(keyFile_) + " belongs to another user");
     // A key that others could have read protects nothing any more.
@@ -126,7 +151,8 @@ void SecretStore::makeKeyFile()
     if (!folder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(folder.parent_path(), error);
-        // The key's own folder is private when this store makes it; an existing one is left as it is.
+        // The key's own folder is private when this store makes it; an existing one was made
+        // private before the key file was looked for.
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             fail("Cannot make the folder of the key file", keyFile_, errno);
     }

@@ -12,7 +12,9 @@
 //
 // A key file that another user owns, that the group or others may read or write, that is not a
 // regular file or that has the wrong size is refused: protect() raises SecretStoreError and
-// reveal() gives no secret. The store never writes, logs or traces a secret.
+// reveal() gives no secret. The key file's folder is made private (0700) when others may read or
+// write it, and refused when it belongs to another user. The store never writes, logs or traces a
+// secret.
 
 #include <array>
 #include <cstdint>
@@ -66,6 +68,9 @@ private:
     const Key& key(bool make);
     void makeKeyFile();
     void readKeyFile();
+    // Makes the key file's folder, if it is there, the user's alone; raises SecretStoreError when
+    // it is another user's or cannot be made private.
+    void secureFolder() const;
 
     std::filesystem::path keyFile_;
     Key key_{};

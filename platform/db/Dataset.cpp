@@ -48,9 +48,7 @@ Dataset::Dataset(std::string componentName, std::string tableName)
 
 std::filesystem::path Dataset::filePath() const
 {
-    if (databaseName_.empty())
-        return platform::filePath(tableName_);
-    return platform::filePath(databaseName_) / platform::filePath(tableName_);
+    return platform::filePath(databaseName_, tableName_);
 }
 
 void Dataset::open()

@@ -1,5 +1,6 @@
 #include "platform/paradox/TableFiles.h"
 
+#include "platform/files/Paths.h"
 #include "platform/paradox/Errors.h"
 
 #include <fcntl.h>
@@ -51,17 +52,11 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension)
 {
-    const bool upper = upperCaseExtension(dbFile);
     std::filesystem::path preferred = dbFile;
-    preferred.replace_extension(withCase(extension, upper));
-    std::error_code error;
-    if (std::filesystem::exists(preferred, error))
-        return preferred;
-    std::filesystem::path other = dbFile;
-    other.replace_extension(withCase(extension, !upper));
-    if (std::filesystem::exists(other, error))
-        return other;
-    return preferred;
+    preferred.replace_extension(withCase(extension, upperCaseExtension(dbFile)));
+    // Tables come from Windows, where "Leden.DB" finds its "leden.mb" and "LEDEN.PX": any case
+    // of the companion's name serves, and a missing one is made in the table's case.
+    return withFoundCase(preferred);
 }
 
 void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files)
@@ -82,8 +77,9 @@ void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::
             fail(file.string(), std::string("cannot create the file: ") + std::strerror(code));
         }
         written.push_back(temporary);
+        // On the disk before the rename: a crash afterwards finds the whole file or none.
         const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size()
-            && std::fflush(handle.get()) == 0;
+            && std::fflush(handle.get()) == 0 && ::fsync(fileno(handle.get())) == 0;
         const int code = errno;
         if (std::fclose(handle.release()) != 0 || !ok) {
             discard();

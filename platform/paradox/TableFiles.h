@@ -15,8 +15,8 @@ namespace platform::paradox {
 // does not exist but one differing only in the extension's case does, that one.
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension);
 
-// Writes the files together: each first to a temporary name beside it, then renamed, so that a
-// failure leaves none of them half written. Throws ParadoxError naming the file that failed.
+// Writes the files together: each first to a temporary name beside it and synced, then renamed,
+// so that a failure leaves none of them half written. Throws ParadoxError naming the file that failed.
 void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 } // namespace platform::paradox

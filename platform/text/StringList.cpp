@@ -1,26 +1,9 @@
 #include "platform/text/StringList.h"
 
-#include "platform/text/FileError.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include "platform/text/FileReading.h"
+#include "platform/text/FileSaving.h"
 
 namespace platform {
-
-namespace {
-
-std::string describe(const std::filesystem::path& file, const char* what)
-{
-    const int error = errno;
-    std::string message = std::string(what) + " \"" + file.string() + "\"";
-    if (error != 0)
-        message += ": " + std::string(std::strerror(error));
-    return message;
-}
-
-} // namespace
 
 std::vector<std::string> splitLines(std::string_view text)
 {
@@ -44,30 +27,18 @@ std::vector<std::string> splitLines(std::string_view text)
 
 void StringList::loadFromFile(const std::filesystem::path& file)
 {
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw FileError(describe(file, "Cannot open file"));
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw FileError(describe(file, "Cannot read file"));
-    lines_ = splitLines(content);
+    lines_ = splitLines(readRegularFile(file));
 }
 
 void StringList::saveToFile(const std::filesystem::path& file) const
 {
-    errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw FileError(describe(file, "Cannot create file"));
+    FileSaving saving(file);
     // Line by line: a list of many lines is not copied into one text first.
     for (const auto& line : lines_) {
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.write("\r\n", 2);
+        saving.write(line);
+        saving.write("\r\n");
     }
-    out.close();
-    if (!out)
-        throw FileError(describe(file, "Cannot write file"));
+    saving.commit();
 }
 
 std::string StringList::text() const

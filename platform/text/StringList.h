@@ -2,9 +2,11 @@
 // An ordered list of 8-bit text lines, loaded from and saved to plain text files.
 //
 // Loading splits the whole file at CR LF, a lone CR or a lone LF; a last line without a line end
-// is kept, and a final line end adds no empty line. Saving creates or truncates the file and
-// writes every line followed by CR LF (an empty list gives an empty file). Bytes are kept as they
-// are: the text is Windows-1252 and carries no byte-order mark.
+// is kept, and a final line end adds no empty line; only a regular file is read. Saving writes
+// every line followed by CR LF (an empty list gives an empty file) through a temporary file that
+// replaces the file only when it is complete (platform/text/FileSaving.h), so that a failed save
+// leaves the old file as it was. Bytes are kept as they are: the text is Windows-1252 and carries
+// no byte-order mark.
 
 #include <filesystem>
 #include <string>
@@ -17,9 +19,11 @@ class StringList {
 public:
     StringList() = default;
 
-    // Reads the file; throws FileError (platform/text/FileError.h) when it cannot be opened or read.
+    // Reads the file; throws FileError (platform/text/FileError.h) when it cannot be opened or
+    // read or is not a regular file.
     void loadFromFile(const std::filesystem::path& file);
-    // Writes the file; throws FileError when it cannot be created or written.
+    // Writes the file; throws FileError when it cannot be created or written, the old file then
+    // untouched.
     void saveToFile(const std::filesystem::path& file) const;
 
     // The whole list as one text: every line followed by CR LF.

@@ -1,9 +1,12 @@
 #include "platform/text/FileError.h"
 #include "platform/text/StringList.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using platform::StringList;
 using testing_support::readFile;
@@ -70,4 +73,63 @@ TEST(StringList, FileErrorsNameTheFile)
         EXPECT_NE(std::string(error.what()).find("missing.txt"), std::string::npos) << error.what();
     }
     EXPECT_THROW(list.saveToFile(dir / "no" / "such" / "dir.txt"), platform::FileError);
+}
+
+// A save that fails, at its first write or a later one, leaves the old file byte for byte and no
+// temporary beside it.
+TEST(StringList, AFailedSaveKeepsTheOldFile)
+{
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{4000}}) {
+        SCOPED_TRACE(limit);
+        TempDir dir;
+        const std::string old = "oud\r\nbestand\r\n";
+        writeFile(dir / "Adressen.txt", old);
+        StringList list;
+        for (int i = 0; i < 100; ++i)
+            list.add(std::string(90, 'a' + i % 26));
+        try {
+            testing_support::FileSizeLimit full(limit);
+            list.saveToFile(dir / "Adressen.txt");
+            FAIL() << "no error";
+        } catch (const platform::FileError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot write file \"" + (dir / "Adressen.txt").string() + "\": File too large");
+        }
+        EXPECT_EQ(readFile(dir / "Adressen.txt"), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+}
+
+TEST(StringList, SaveKeepsTheFilesPermissionsAndItsLink)
+{
+    TempDir dir;
+    writeFile(dir / "real.cfg", "old\r\n");
+    chmod((dir / "real.cfg").c_str(), 0640);
+    std::filesystem::create_symlink("real.cfg", dir / "link.cfg");
+    StringList list;
+    list.add("new");
+    list.saveToFile(dir / "link.cfg");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.cfg"));
+    EXPECT_EQ(readFile(dir / "real.cfg"), "new\r\n");
+    EXPECT_EQ(std::filesystem::status(dir / "real.cfg").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                  | std::filesystem::perms::group_read);
+}
+
+// A named pipe without a writer would block an open for ever; it is refused at once, as is a
+// folder.
+TEST(StringList, LoadsOnlyARegularFile)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "Tessik.cfg").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "Label.txt");
+    for (const char* name : {"Tessik.cfg", "Label.txt"}) {
+        StringList list;
+        try {
+            list.loadFromFile(dir / name);
+            FAIL() << "no error";
+        } catch (const platform::FileError& error) {
+            EXPECT_EQ(std::string(error.what()), (dir / name).string() + ": not a regular file");
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "resultsend/SenderSettings.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +100,24 @@ TEST(SenderSettings, WritesSevenLinesWithThePasswordProtectedAndReadsThemBack)
     s.authenticationRequired = true;
     const StringList empty = settingsLines(s, store.secrets);
     EXPECT_EQ(empty[5], "1");
-    EXPECT_TRUE(SecretStore::isProtected(empty[6]));   // an empty password is protected too
+    EXPECT_EQ(empty[6], "");   // an empty password is an empty line
     EXPECT_EQ(settingsFromLines(empty, store.secrets).settings.password, "");
+}
+
+// A user who never set a password needs no key: one that cannot be made blocks nothing.
+TEST(SenderSettings, AnEmptyPasswordNeedsNoKey)
+{
+    TempDir dir;
+    testing_support::writeFile(dir / "config", "a file where the key's folder should be");
+    SecretStore noKey(dir / "config" / "Welmor" / "Pellora.key");
+    SenderSettings s;
+    s.smtpServer = "smtp.example.org";
+    const StringList written = settingsLines(s, noKey);
+    ASSERT_EQ(written.count(), 7u);
+    EXPECT_EQ(written[6], "");
+    EXPECT_EQ(settingsFromLines(written, noKey).settings.password, "");
+    s.password = "geheim";
+    EXPECT_THROW(settingsLines(s, noKey), platform::crypto::SecretStoreError);
 }
 
 TEST(SenderSettings, AProtectedLineThatCannotBeReadGivesNoPasswordAndIsKeptUntilANewOneIsGiven)

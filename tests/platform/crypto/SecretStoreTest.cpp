@@ -92,15 +92,41 @@ TEST(SecretStore, MakesAPrivateKeyFileOnFirstProtectAndNoneOnReveal)
     EXPECT_EQ(std::filesystem::file_size(keyFile), 32u);
 }
 
-TEST(SecretStore, LeavesTheModeOfAnExistingFolderAlone)
+TEST(SecretStore, MakesAnExistingFolderOpenToOthersPrivate)
+{
+    for (const mode_t mode : {0755u, 0777u, 0711u}) {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "Welmor");
+        ::chmod((dir / "Welmor").c_str(), mode);
+        const std::string foreign = SecretStore(dir / "other.key").protect("geheim");
+        SecretStore reading(dir / "Welmor" / "Pellora.key");
+        EXPECT_EQ(reading.reveal(foreign), std::nullopt);   // no key file yet: made by nobody here
+        EXPECT_EQ(modeOf(dir / "Welmor"), 0700u) << std::oct << mode;
+
+        ::chmod((dir / "Welmor").c_str(), mode);
+        SecretStore store(dir / "Welmor" / "Pellora.key");
+        store.protect("geheim");
+        EXPECT_EQ(modeOf(dir / "Welmor"), 0700u) << std::oct << mode;
+        EXPECT_EQ(modeOf(dir / "Welmor" / "Pellora.key"), 0600u);
+    }
+}
+
+TEST(SecretStore, RefusesAFolderOfAnotherUser)
 {
     TempDir dir;
     std::filesystem::create_directories(dir / "Welmor");
-    ::chmod((dir / "Welmor").c_str(), 0755);
+    const uid_t other = ::geteuid() + 4321;
+    if (::chown((dir / "Welmor").c_str(), other, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "only the super-user can give a folder to another user";
     SecretStore store(dir / "Welmor" / "Pellora.key");
-    store.protect("geheim");
-    EXPECT_EQ(modeOf(dir / "Welmor"), 0755u);
-    EXPECT_EQ(modeOf(dir / "Welmor" / "Pellora.key"), 0600u);
+    try {
+        store.protect("geheim");
+        FAIL() << "protected in a folder of another user";
+    } catch (const SecretStoreError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The folder '" + (dir / "Welmor").string() + "' of the key file belongs to another user");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "Welmor" / "Pellora.key"));
 }
 
 TEST(SecretStore, ALineItCannotReadRevealsNothing)
@@ -151,7 +177,9 @@ TEST(SecretStore, RefusesAKeyFileOthersMayReadOrThatIsDamaged)
         {"readable by all", [&] { ::chmod(keyFile.c_str(), 0644); }, "other users"},
         {"too short", [&] { writeFile(keyFile, key.substr(0, 31)); ::chmod(keyFile.c_str(), 0600); }, "damaged"},
         {"a folder", [&] { std::filesystem::remove(keyFile); std::filesystem::create_directory(keyFile); },
-         "not a regular file"},
+         ": not a regular file"},
+        {"a named pipe", [&] { std::filesystem::remove_all(keyFile); ::mkfifo(keyFile.c_str(), 0600); },
+         ": not a regular file"},
         {"a symbolic link", [&] {
              std::filesystem::remove_all(keyFile);
              writeFile(dir / "elsewhere.key", key);
