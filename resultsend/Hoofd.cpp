@@ -3,6 +3,8 @@
 #include "platform/files/Paths.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/SingleLineEdit.h"
+#include "platform/text/ControlCharacters.h"
 #include "platform/text/Cp1252.h"
 #include "resultsend/FieldCheck.h"
 #include "resultsend/Glyphs.h"
@@ -32,6 +34,18 @@ void setBackground(QWidget* widget, QPalette::ColorRole colour)
     widget->setPalette(palette);
 }
 
+// True when no entry holds a control character; otherwise names the first that does.
+bool controlCharactersAbsent(const SenderSettings& entries)
+{
+    const std::string_view field = fieldWithControlCharacter(entries);
+    if (field.empty())
+        return true;
+    platform::messageBox(nullptr, platform::fromCp1252(platform::controlCharacterMessage(field)),
+                         platform::fromCp1252(kControlCharacterTitle), platform::MessageIcon::Error,
+                         platform::MessageButtons::Ok);
+    return false;
+}
+
 // File names are text in the widgets and bytes in the system's own encoding on the disk.
 std::string systemFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 QString shownFileName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
@@ -51,6 +65,8 @@ TfmHoofd::TfmHoofd(platform::crypto::SecretStore& secrets, std::chrono::millisec
     setBackground(ui->edOntvanger, QPalette::Button);
     setBackground(ui->RichEdit1, QPalette::ToolTipBase);
     ui->StatusBar1->setStyleSheet(QStringLiteral("color: black;"));
+    for (QLineEdit* entry : {ui->edSMTP, ui->edUserID, ui->edPoort, ui->edWachtwoord, ui->edNaam, ui->edVerzender})
+        platform::dropInsertedLineEnds(*entry);
 
     OpenDialog1.InitialDir = QStringLiteral("a:\\");
 
@@ -250,7 +266,7 @@ bool TfmHoofd::ControleerVelden()
 {
     const std::string list = missingFieldsList(entries(), platform::toCp1252(ui->edBestandsnaam->text()));
     if (list.empty())
-        return true;
+        return controlCharactersAbsent(entries());
     platform::messageBox(nullptr, platform::fromCp1252(missingFieldsMessage(list)),
                          platform::fromCp1252(kMissingFieldsTitle), platform::MessageIcon::Error,
                          platform::MessageButtons::Ok);

@@ -48,7 +48,8 @@ StoredSettings settingsFromLines(const platform::StringList& lines, platform::cr
 // The seven lines of `settings`, the password protected. When the password is empty and
 // `unreadablePassword` holds a line, line 7 is that line unchanged, so that a password which could
 // not be read this time is not lost by saving. Raises SecretStoreError when the password cannot be
-// protected (nothing is then written in the clear).
+// protected (nothing is then written in the clear), and std::invalid_argument with the message
+// naming the entry when one holds a control character (see fieldWithControlCharacter).
 platform::StringList settingsLines(const SenderSettings& settings, platform::crypto::SecretStore& secrets,
                                    const std::optional<std::string>& unreadablePassword = std::nullopt);
 

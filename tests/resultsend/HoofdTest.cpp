@@ -7,6 +7,8 @@
 #include "tests/support/ModalWatcher.h"
 #include "ui_Hoofd.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QTest>
 
@@ -165,6 +167,48 @@ TEST(PelloraHoofd, SettingsThatCannotBeWrittenKeepTheWindowOpenWithoutAQuestion)
     ASSERT_EQ(watcher.shown().size(), 2u);
     EXPECT_EQ(watcher.shown()[1].title, QStringLiteral("Programma afsluiten?"));
     EXPECT_EQ(run.savedSettings().size(), 7u);
+}
+
+TEST(PelloraHoofd, APastedLineEndIsDroppedAndAnEntryThatStillHoldsOneIsNeverSaved)
+{
+    PelloraRun run(kSettings);
+    auto& ui = run.ui();
+    ASSERT_TRUE(run.start());
+    const std::string before = testing_support::readFile(run.startDirectory() / "Pellora.cfg");
+
+    // An address and a password copied with their line ends.
+    for (auto [edit, pasted] : {std::pair{ui.edVerzender, "tim.jansen@example.org\r\n"}, std::pair{ui.edWachtwoord, "nieuw\n"}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(ui.edVerzender->text(), QStringLiteral("tim.jansen@example.org"));
+    EXPECT_EQ(ui.edWachtwoord->text(), QStringLiteral("nieuw"));
+
+    // A line end inside the text stays in the field and keeps the settings from being saved.
+    ui.edSMTP->setFocus();
+    ui.edSMTP->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("\nx"));
+    QTest::keyClick(ui.edSMTP, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ui.edSMTP->text(), QStringLiteral("smtp.example.org\nx"));
+    ModalWatcher watcher;
+    EXPECT_FALSE(run.form().close());
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].text,
+              QStringLiteral("Het veld \"SMTP-server\" bevat een regeleinde of een ander stuurteken. Verwijder dat teken "
+                             "en probeer het opnieuw."));
+    EXPECT_EQ(testing_support::readFile(run.startDirectory() / "Pellora.cfg"), before);
+
+    // Mended, the seven lines are saved with what the user meant.
+    ui.edSMTP->setText(QStringLiteral("smtp.example.org"));
+    watcher.then(ModalWatcher::clickYes());
+    EXPECT_TRUE(run.form().close());
+    const auto saved = run.savedSettings();
+    ASSERT_EQ(saved.size(), 7u);
+    EXPECT_EQ(saved[3], "tim.jansen@example.org");
+    platform::crypto::SecretStore store(run.keyFile());
+    EXPECT_EQ(store.reveal(saved[6]), std::optional<std::string>("nieuw"));
 }
 
 TEST(PelloraHoofd, AKeyFileOthersCanReadStopsTheSaveAndNothingIsWrittenInTheClear)
