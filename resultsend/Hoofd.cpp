@@ -25,6 +25,8 @@ namespace {
 const QString kConnectionFailed =
     QStringLiteral(" Er kon geen verbinding worden gemaakt\r\rControleer uw internetverbinding\r\r"
                    "Controleer SMTP-server en Accountnaam ");
+const QString kCloseWithoutSaving =
+    QStringLiteral("\r\rWilt u het programma afsluiten zonder de instellingen op te slaan?");
 
 // A field's background in one of the application's colours, in every state of the field.
 void setBackground(QWidget* widget, QPalette::ColorRole colour)
@@ -194,9 +196,16 @@ void TfmHoofd::closeEvent(QCloseEvent* event)
     try {
         SchrijfInstellingen();
     } catch (const std::exception& error) {
-        // Settings that could not be saved keep the window open; the next close tries again.
-        event->ignore();
-        platform::Application::showException(error);
+        // Settings that cannot be saved keep the window open for the next close to try again,
+        // unless the user chooses to close without them: a folder that stays read-only or a disk
+        // that stays full would otherwise keep the window open for good.
+        const auto answer = platform::applicationMessageBox(
+            platform::Application::exceptionMessage(error) + kCloseWithoutSaving,
+            QCoreApplication::applicationName(), platform::MessageIcon::Error, platform::MessageButtons::YesNo);
+        if (answer == platform::MessageResult::Yes)
+            event->accept();
+        else
+            event->ignore();
         return;
     }
     if (Verzonden) {

@@ -146,27 +146,46 @@ TEST(PelloraHoofd, TheSettingsFileLiesInTheStartDirectoryWhateverIsCurrentLater)
     EXPECT_EQ(run.savedSettings().size(), 7u);
 }
 
-TEST(PelloraHoofd, SettingsThatCannotBeWrittenKeepTheWindowOpenWithoutAQuestion)
+TEST(PelloraHoofd, SettingsThatCannotBeWrittenAskWhetherToCloseWithoutThem)
 {
     PelloraRun run(kSettings);
     ASSERT_TRUE(run.start());
     std::filesystem::remove(run.startDirectory() / "Pellora.cfg");
     std::filesystem::create_directory(run.startDirectory() / "Pellora.cfg");
+    const QString question = QStringLiteral("\n\nWilt u het programma afsluiten zonder de instellingen op te slaan?");
 
+    // "Nee": the window stays open for another try, and "Programma afsluiten?" is not asked.
     ModalWatcher watcher;
+    watcher.then(ModalWatcher::clickNo());
     EXPECT_FALSE(run.form().close());
     ASSERT_EQ(watcher.shown().size(), 1u);
     EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
+    EXPECT_EQ(watcher.shown()[0].title, QStringLiteral("Test"));   // the application's title
     EXPECT_TRUE(watcher.shown()[0].text.contains(QStringLiteral("Pellora.cfg"))) << watcher.shown()[0].text.toStdString();
+    EXPECT_TRUE(watcher.shown()[0].text.endsWith(question)) << watcher.shown()[0].text.toStdString();
     EXPECT_TRUE(run.form().isVisible());
 
     // Put right, the next close request saves and asks.
     std::filesystem::remove(run.startDirectory() / "Pellora.cfg");
-    watcher.then(ModalWatcher::clickYes());
-    EXPECT_TRUE(run.form().close());
+    watcher.then(ModalWatcher::clickNo());
+    EXPECT_FALSE(run.form().close());
     ASSERT_EQ(watcher.shown().size(), 2u);
     EXPECT_EQ(watcher.shown()[1].title, QStringLiteral("Programma afsluiten?"));
     EXPECT_EQ(run.savedSettings().size(), 7u);
+
+    // "Ja": the window closes at once, without the other question and without writing anything.
+    std::filesystem::remove(run.startDirectory() / "Pellora.cfg");
+    std::filesystem::create_directory(run.startDirectory() / "Pellora.cfg");
+    watcher.then(ModalWatcher::clickYes());
+    EXPECT_TRUE(run.form().close());
+    ASSERT_EQ(watcher.shown().size(), 3u);
+    EXPECT_TRUE(watcher.shown()[2].text.endsWith(question));
+    EXPECT_FALSE(run.form().isVisible());
+    EXPECT_TRUE(std::filesystem::is_empty(run.startDirectory() / "Pellora.cfg"));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(run.startDirectory()))
+        files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<std::filesystem::path>{"Pellora.cfg"});
 }
 
 TEST(PelloraHoofd, APastedLineEndIsDroppedAndAnEntryThatStillHoldsOneIsNeverSaved)
@@ -193,11 +212,12 @@ TEST(PelloraHoofd, APastedLineEndIsDroppedAndAnEntryThatStillHoldsOneIsNeverSave
     QTest::keyClick(ui.edSMTP, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(ui.edSMTP->text(), QStringLiteral("smtp.example.org\nx"));
     ModalWatcher watcher;
+    watcher.then(ModalWatcher::clickNo());
     EXPECT_FALSE(run.form().close());
     ASSERT_EQ(watcher.shown().size(), 1u);
     EXPECT_EQ(watcher.shown()[0].text,
               QStringLiteral("Het veld \"SMTP-server\" bevat een regeleinde of een ander stuurteken. Verwijder dat teken "
-                             "en probeer het opnieuw."));
+                             "en probeer het opnieuw.\n\nWilt u het programma afsluiten zonder de instellingen op te slaan?"));
     EXPECT_EQ(testing_support::readFile(run.startDirectory() / "Pellora.cfg"), before);
 
     // Mended, the seven lines are saved with what the user meant.
