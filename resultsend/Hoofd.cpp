@@ -4,6 +4,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/SingleLineEdit.h"
+#include "platform/gui/WindowRole.h"
 #include "platform/text/ControlCharacters.h"
 #include "platform/text/Cp1252.h"
 #include "resultsend/FieldCheck.h"
@@ -61,6 +62,7 @@ TfmHoofd::TfmHoofd(platform::crypto::SecretStore& secrets, std::chrono::millisec
     , secrets_(secrets)
     , watchdogInterval_(watchdogInterval)
 {
+    platform::reportAsWindow(*this);
     ui->setupUi(this);
     ui->bbVerzenden->setIcon(envelopeGlyph());
     ui->bbSelecteerBestand->setIcon(openFolderGlyph());

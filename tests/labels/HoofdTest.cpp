@@ -2,6 +2,8 @@
 #include "platform/settings/RegistryKey.h"
 #include "tests/labels/TessikFixture.h"
 
+#include <QAccessible>
+
 #include <filesystem>
 
 using namespace labels_testing;
@@ -34,6 +36,22 @@ TEST_F(TessikTest, StartsWithItsTitleThePrintersAndTheDefaultPrinterSelected)
     EXPECT_FALSE(std::filesystem::exists(config / "Welmor"));
     EXPECT_TRUE(watcher.shown().empty());
     EXPECT_EQ(recorder.calls().size(), 0u);   // nothing is printed at start
+}
+
+TEST_F(TessikTest, AScreenReaderMeetsTheMainWindowAndTheDialogWithTheirCaptions)
+{
+    writeClub();
+    start();
+    const std::pair<QWidget*, QAccessible::Role> forms[] = {{&program->fmHoofd, QAccessible::Window},
+                                                            {&program->fmInstellingen, QAccessible::Dialog}};
+    for (const auto& [window, role] : forms) {
+        SCOPED_TRACE(window->metaObject()->className());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), window->windowTitle());
+    }
+    EXPECT_EQ(program->fmInstellingen.windowTitle(), QStringLiteral("Instellingen voor etiketten"));
 }
 
 TEST_F(TessikTest, WithoutAnyPrinterTheProgramCannotStart)

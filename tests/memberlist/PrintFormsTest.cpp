@@ -12,6 +12,7 @@
 #include "ui_PrintIns.h"
 #include "ui_PrintSch.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -205,6 +206,25 @@ TEST(PrintForms, TheListIsPrintedAndSavedWithEveryCharacterAsTheTableHoldsIt)
     for (const auto& line : expected)
         file += line + "\r\n";
     EXPECT_EQ(testing_support::readFile(dir / "ledenlijst.txt"), file + "Met\r\nde hand\r\n");
+}
+
+TEST(PrintForms, AScreenReaderMeetsTheMainWindowAndBothDialogsWithTheirCaptions)
+{
+    Club club;
+    RecordingCanvas recorder;
+    Ravmoor program(platform::PrintTarget::output(recorder));
+    program.fmAfdrukScherm.setWindowTitle(QStringLiteral("Ledenlijst"));
+    const std::pair<QWidget*, QAccessible::Role> forms[] = {{&program.fmHoofd, QAccessible::Window},
+                                                            {&program.fmAfdrukScherm, QAccessible::Dialog},
+                                                            {&program.fmPrinterInstellingen, QAccessible::Dialog}};
+    for (const auto& [form, role] : forms) {
+        SCOPED_TRACE(form->metaObject()->className());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), form->windowTitle());
+    }
+    EXPECT_EQ(program.fmHoofd.windowTitle(), QStringLiteral("Afdrukmenu leden  [Versie 1.07]"));
 }
 
 TEST(PrintForms, CopiesAreSeparateJobsWithTheChosenSettings)

@@ -7,6 +7,7 @@
 #include "tests/support/ModalWatcher.h"
 #include "ui_Hoofd.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -69,6 +70,15 @@ TEST(PelloraHoofd, StartsWithItsCaptionControlsAndEmptyFieldsWithoutASettingsFil
     EXPECT_EQ(run.statusTexts, (std::vector<QString>{QStringLiteral("Uitslag verzender, versie 3.01")}));
     EXPECT_EQ(ui.StatusBar1->currentMessage(), run.statusTexts.back());
     EXPECT_FALSE(std::filesystem::exists(run.keyFile()));   // nothing protected yet
+}
+
+TEST(PelloraHoofd, AScreenReaderMeetsTheWindowWithItsCaption)
+{
+    PelloraRun run;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&run.form());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Window);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Uitslag verzender  [Versie 3.01]"));
 }
 
 TEST(PelloraHoofd, ReadsSevenOfNineLinesSavesSevenAtEveryCloseRequestAndProtectsThePassword)
