@@ -1,6 +1,7 @@
 #include "platform/print/PainterCanvas.h"
 
 #include "platform/print/PrinterError.h"
+#include "platform/print/SystemFonts.h"
 #include "platform/text/Cp1252.h"
 
 #include <QFont>
@@ -35,6 +36,7 @@ PainterCanvas::PainterCanvas(QPainter& painter, QPagedPaintDevice& device)
     , device_(device)
     , metrics_(painter.font(), &device)
 {
+    substituteMissingFixedPitchFamilies();
     setFont(font_);
 }
 
