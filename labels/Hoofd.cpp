@@ -6,6 +6,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Placement.h"
+#include "platform/gui/WindowRole.h"
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterChoice.h"
 #include "platform/print/PrinterError.h"
@@ -23,6 +24,7 @@ TfmHoofd::TfmHoofd(platform::Printer& printer, QWidget* parent)
     , printer_(printer)
     , ui(std::make_unique<Ui::TfmHoofd>())
 {
+    platform::reportAsWindow(*this);
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Welmor Etiketten printer    Versie 1.02"));
 

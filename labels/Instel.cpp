@@ -2,8 +2,11 @@
 
 #include "labels/Hoofd.h"
 #include "platform/files/Paths.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Placement.h"
+#include "platform/gui/SingleLineEdit.h"
 #include "platform/print/Printer.h"
+#include "platform/text/ControlCharacters.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/FileNameText.h"
 #include "ui_Instel.h"
@@ -11,9 +14,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyle>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace labels {
 
@@ -64,8 +69,10 @@ TfmInstellingen::TfmInstellingen(platform::Printer& printer, TfmHoofd& fmHoofd, 
         edit->setFont(bold);
         if (edit->isReadOnly())
             setTextColour(*edit, QPalette::Base, edit->palette().color(QPalette::Button));
-        else
+        else {
             keepTypingLimit(*edit);
+            platform::dropInsertedLineEnds(*edit);
+        }
     }
     if (ui->bbOpenBestand->icon().isNull())
         ui->bbOpenBestand->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
@@ -139,6 +146,26 @@ QLineEdit* TfmInstellingen::settingEdit(Setting setting) const
     return nullptr;
 }
 
+QLineEdit* TfmInstellingen::editWithControlCharacter() const
+{
+    // The read-only fields hold what the file or the file dialog gave; the user cannot mend them.
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        QLineEdit* edit = settingEdit(static_cast<Setting>(i));
+        if (edit != nullptr && !edit->isReadOnly() && platform::holdsControlCharacter(platform::toCp1252(edit->text())))
+            return edit;
+    }
+    return nullptr;
+}
+
+QString TfmInstellingen::labelOf(const QLineEdit& edit) const
+{
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() == &edit)
+            return label->text();
+    }
+    return edit.objectName();
+}
+
 void TfmInstellingen::showSetting(Setting setting, const std::string& value)
 {
     if (setting == Setting::LetterType) {
@@ -178,6 +205,14 @@ std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
 
 void TfmInstellingen::bbOKClick()
 {
+    // A line end or another control character would break its line of the file: nothing is
+    // written, and the dialog stays open for the user to mend the field.
+    if (QLineEdit* edit = editWithControlCharacter()) {
+        platform::Application::showException(
+            std::invalid_argument(platform::controlCharacterMessage(platform::toCp1252(labelOf(*edit)))));
+        edit->setFocus();
+        return;
+    }
     // The dialog closes whatever happens below; an error writing the file is shown after it.
     accept();
     SchrijfRegels = configurationLines(settingTexts());

@@ -54,6 +54,8 @@ public:
     Ui::TfmInstellingen& controls() { return *ui; }
 
 public slots:
+    // Writes the file, unless an edit holds a control character: that is refused, naming the
+    // field, and the dialog stays open.
     void bbOKClick();
     void bbOpenBestandClick();
 
@@ -64,6 +66,10 @@ protected:
 
 private:
     QLineEdit* settingEdit(Setting setting) const;
+    // The first edit the user can change that holds a control character, or nullptr.
+    QLineEdit* editWithControlCharacter() const;
+    // The text of the label that names `edit`.
+    QString labelOf(const QLineEdit& edit) const;
 
     TfmHoofd& fmHoofd_;
     std::unique_ptr<Ui::TfmInstellingen> ui;

@@ -7,6 +7,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/ScreenCursor.h"
+#include "platform/gui/WindowRole.h"
 #include "platform/text/Cp1252.h"
 #include "ui_Hoofd.h"
 #include "ui_PrintSch.h"
@@ -20,6 +21,7 @@ TfmHoofd::TfmHoofd(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfmHoofd>())
 {
+    platform::reportAsWindow(*this);
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Afdrukmenu leden  [Versie 1.07]"));
 

@@ -10,6 +10,7 @@
 #include "ui_PrintSch.h"
 
 #include <QFileDialog>
+#include <QTextBlock>
 
 namespace memberlist {
 
@@ -39,8 +40,16 @@ void TfmAfdrukScherm::setLines(const std::string& text)
 
 std::vector<std::string> TfmAfdrukScherm::lines() const
 {
+    // Each block of the document is a line, read as it stands: toPlainText() would turn every
+    // non-breaking space of the list into a blank. A line break typed into a line (Shift+Enter,
+    // U+2028) ends a line, as the preview shows it.
+    QStringList blocks;
+    for (QTextBlock block = ui->RichEdit1->document()->begin(); block.isValid(); block = block.next())
+        blocks.append(block.text());
+    QString text = blocks.join(QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     // The empty line after a final line break is no line of the list.
-    return platform::splitLines(platform::toCp1252(ui->RichEdit1->toPlainText()));
+    return platform::splitLines(platform::toCp1252(text));
 }
 
 void TfmAfdrukScherm::bbAfdrukkenClick()

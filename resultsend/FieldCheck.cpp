@@ -1,5 +1,7 @@
 #include "resultsend/FieldCheck.h"
 
+#include "platform/text/ControlCharacters.h"
+
 namespace resultsend {
 
 std::string missingFieldsList(const SenderSettings& entries, std::string_view raceFile)
@@ -24,6 +26,23 @@ std::string missingFieldsList(const SenderSettings& entries, std::string_view ra
 std::string missingFieldsMessage(std::string_view list)
 {
     return "De volgende velden zijn nog niet ingevuld: \r" + std::string(list);
+}
+
+std::string_view fieldWithControlCharacter(const SenderSettings& entries)
+{
+    const std::pair<std::string_view, std::string_view> fields[] = {
+        {entries.smtpServer, "SMTP-server"},
+        {entries.accountName, "Accountnaam"},
+        {entries.serverPort, "Serverpoort"},
+        {entries.password, "Wachtwoord"},
+        {entries.senderName, "Naam"},
+        {entries.senderAddress, "Emailadres verzender"},
+    };
+    for (const auto& [text, label] : fields) {
+        if (platform::holdsControlCharacter(text))
+            return label;
+    }
+    return {};
 }
 
 } // namespace resultsend

@@ -1,6 +1,7 @@
 #pragma once
 // The check before a send: the five fields that must hold at least one character (a blank
-// counts), listed in a fixed order when they are empty.
+// counts), listed in a fixed order when they are empty, and no entry that holds a line end or
+// another control character.
 
 #include "resultsend/SenderSettings.h"
 
@@ -17,5 +18,12 @@ std::string missingFieldsList(const SenderSettings& entries, std::string_view ra
 
 // The text of the box that shows the list; the lines are separated by lone CRs.
 std::string missingFieldsMessage(std::string_view list);
+
+inline constexpr std::string_view kControlCharacterTitle = "Ongeldig teken";
+
+// The label of the first entry, in the order of the form (SMTP server, account name, port,
+// password, sender's name, sender's address), that holds a control character: such a text would
+// break its line of the settings file or the SMTP command it goes into. Empty when none does.
+std::string_view fieldWithControlCharacter(const SenderSettings& entries);
 
 } // namespace resultsend

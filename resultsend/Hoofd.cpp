@@ -3,6 +3,9 @@
 #include "platform/files/Paths.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
+#include "platform/gui/SingleLineEdit.h"
+#include "platform/gui/WindowRole.h"
+#include "platform/text/ControlCharacters.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/FileNameText.h"
 #include "resultsend/FieldCheck.h"
@@ -23,6 +26,8 @@ namespace {
 const QString kConnectionFailed =
     QStringLiteral(" Er kon geen verbinding worden gemaakt\r\rControleer uw internetverbinding\r\r"
                    "Controleer SMTP-server en Accountnaam ");
+const QString kCloseWithoutSaving =
+    QStringLiteral("\r\rWilt u het programma afsluiten zonder de instellingen op te slaan?");
 
 // A field's background in one of the application's colours, in every state of the field.
 void setBackground(QWidget* widget, QPalette::ColorRole colour)
@@ -30,6 +35,18 @@ void setBackground(QWidget* widget, QPalette::ColorRole colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(colour));
     widget->setPalette(palette);
+}
+
+// True when no entry holds a control character; otherwise names the first that does.
+bool controlCharactersAbsent(const SenderSettings& entries)
+{
+    const std::string_view field = fieldWithControlCharacter(entries);
+    if (field.empty())
+        return true;
+    platform::messageBox(nullptr, platform::fromCp1252(platform::controlCharacterMessage(field)),
+                         platform::fromCp1252(kControlCharacterTitle), platform::MessageIcon::Error,
+                         platform::MessageButtons::Ok);
+    return false;
 }
 
 } // namespace
@@ -41,12 +58,15 @@ TfmHoofd::TfmHoofd(platform::crypto::SecretStore& secrets, std::chrono::millisec
     , secrets_(secrets)
     , watchdogInterval_(watchdogInterval)
 {
+    platform::reportAsWindow(*this);
     ui->setupUi(this);
     ui->bbVerzenden->setIcon(envelopeGlyph());
     ui->bbSelecteerBestand->setIcon(openFolderGlyph());
     setBackground(ui->edOntvanger, QPalette::Button);
     setBackground(ui->RichEdit1, QPalette::ToolTipBase);
     ui->StatusBar1->setStyleSheet(QStringLiteral("color: black;"));
+    for (QLineEdit* entry : {ui->edSMTP, ui->edUserID, ui->edPoort, ui->edWachtwoord, ui->edNaam, ui->edVerzender})
+        platform::dropInsertedLineEnds(*entry);
 
     OpenDialog1.InitialDir = QStringLiteral("a:\\");
 
@@ -174,9 +194,16 @@ void TfmHoofd::closeEvent(QCloseEvent* event)
     try {
         SchrijfInstellingen();
     } catch (const std::exception& error) {
-        // Settings that could not be saved keep the window open; the next close tries again.
-        event->ignore();
-        platform::Application::showException(error);
+        // Settings that cannot be saved keep the window open for the next close to try again,
+        // unless the user chooses to close without them: a folder that stays read-only or a disk
+        // that stays full would otherwise keep the window open for good.
+        const auto answer = platform::applicationMessageBox(
+            platform::Application::exceptionMessage(error) + kCloseWithoutSaving,
+            QCoreApplication::applicationName(), platform::MessageIcon::Error, platform::MessageButtons::YesNo);
+        if (answer == platform::MessageResult::Yes)
+            event->accept();
+        else
+            event->ignore();
         return;
     }
     if (Verzonden) {
@@ -255,7 +282,7 @@ bool TfmHoofd::ControleerVelden()
 {
     const std::string list = missingFieldsList(entries(), platform::toCp1252(ui->edBestandsnaam->text()));
     if (list.empty())
-        return true;
+        return controlCharactersAbsent(entries());
     platform::messageBox(nullptr, platform::fromCp1252(missingFieldsMessage(list)),
                          platform::fromCp1252(kMissingFieldsTitle), platform::MessageIcon::Error,
                          platform::MessageButtons::Ok);

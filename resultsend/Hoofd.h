@@ -64,13 +64,15 @@ public:
     SenderSettings entries() const;
 
     void LeesInstellingen();
-    // Raises platform::FileError when the file cannot be written and SecretStoreError when the
-    // password cannot be protected; nothing is written then.
+    // Raises platform::FileError when the file cannot be written, SecretStoreError when the
+    // password cannot be protected and std::invalid_argument when an entry holds a control
+    // character; nothing is written then.
     void SchrijfInstellingen();
     void HerstelWerkmap() const;
     void ZetVerificatieVelden();
     static std::string ZonderAanhalingstekens(std::string_view text);
-    // True when every required field is filled; otherwise shows the list of empty ones.
+    // True when every required field is filled and no entry holds a control character; otherwise
+    // shows the list of empty fields, or the first entry with such a character.
     bool ControleerVelden();
     void MaakVerbinding();
     void VerzendBericht();

@@ -37,10 +37,16 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::showException(const std::exception& error)
 {
+    applicationMessageBox(exceptionMessage(error), QCoreApplication::applicationName(), MessageIcon::Error,
+                          MessageButtons::Ok);
+}
+
+QString Application::exceptionMessage(const std::exception& error)
+{
     QString message = fromCp1252(error.what());
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         message += QLatin1Char('.');
-    applicationMessageBox(message, QCoreApplication::applicationName(), MessageIcon::Error, MessageButtons::Ok);
+    return message;
 }
 
 std::string Application::commandLineText(int argc, char** argv)

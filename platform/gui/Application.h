@@ -19,6 +19,8 @@ public:
     // Shows `error` in the standard error box: the message (with a full stop added when it does
     // not end in punctuation), the application's title, an error icon and an OK button.
     static void showException(const std::exception& error);
+    // The text of that box for `error`.
+    static QString exceptionMessage(const std::exception& error);
 
     // The command-line text: the arguments after the program's name joined by single blanks, the
     // one text the programs read their command line as.

@@ -1,6 +1,7 @@
 #include "platform/print/PainterCanvas.h"
 
 #include "platform/print/PrinterError.h"
+#include "platform/print/SystemFonts.h"
 #include "platform/text/Cp1252.h"
 
 #include <QFont>
@@ -36,6 +37,7 @@ PainterCanvas::PainterCanvas(QPainter& painter, QPagedPaintDevice& device)
     , device_(device)
     , metrics_(painter.font(), &device)
 {
+    substituteMissingFixedPitchFamilies();
     setFont(font_);
 }
 

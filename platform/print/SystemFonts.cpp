@@ -2,9 +2,11 @@
 
 #include "platform/text/Cp1252.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <mutex>
 #include <set>
 
 namespace platform {
@@ -26,6 +28,16 @@ std::vector<std::string> systemFontFamilies()
             families.push_back(toCp1252(family));
     }
     return families;
+}
+
+void substituteMissingFixedPitchFamilies()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Qt tries a family's substitutes only when the family itself is not installed.
+        for (const char* family : kFixedPitchFamilies)
+            QFont::insertSubstitution(QString::fromLatin1(family), QString::fromLatin1(kFixedPitchSubstitute));
+    });
 }
 
 } // namespace platform

@@ -1,7 +1,11 @@
 #include "platform/print/PrinterError.h"
 #include "platform/settings/RegistryKey.h"
 #include "tests/labels/TessikFixture.h"
+#include "tests/support/PdfOutput.h"
 
+#include <QAccessible>
+
+#include <algorithm>
 #include <filesystem>
 
 using namespace labels_testing;
@@ -34,6 +38,22 @@ TEST_F(TessikTest, StartsWithItsTitleThePrintersAndTheDefaultPrinterSelected)
     EXPECT_FALSE(std::filesystem::exists(config / "Welmor"));
     EXPECT_TRUE(watcher.shown().empty());
     EXPECT_EQ(recorder.calls().size(), 0u);   // nothing is printed at start
+}
+
+TEST_F(TessikTest, AScreenReaderMeetsTheMainWindowAndTheDialogWithTheirCaptions)
+{
+    writeClub();
+    start();
+    const std::pair<QWidget*, QAccessible::Role> forms[] = {{&program->fmHoofd, QAccessible::Window},
+                                                            {&program->fmInstellingen, QAccessible::Dialog}};
+    for (const auto& [window, role] : forms) {
+        SCOPED_TRACE(window->metaObject()->className());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), window->windowTitle());
+    }
+    EXPECT_EQ(program->fmInstellingen.windowTitle(), QStringLiteral("Instellingen voor etiketten"));
 }
 
 TEST_F(TessikTest, WithoutAnyPrinterTheProgramCannotStart)
@@ -139,6 +159,33 @@ TEST_F(TessikTest, StartAfdrukkenPrintsEveryAddressOnTheLabelSheets)
     EXPECT_EQ(form().SchaalX, 10.0f);
     EXPECT_EQ(form().SchaalY, 10.0f);
     EXPECT_EQ(form().AdresRegels.count(), 13u);
+}
+
+TEST_F(TessikTest, WithoutAConfigurationTheStartFontPrintsInAFixedPitchFamilyAndColumnsLineUp)
+{
+    // "Lucida Console", the start font, is not installed on this system.
+    writeFile(club / "Label.txt", "<9-12> <13-16>\r\n");
+    writeFile(club / "Adressen.txt", "00121001iiiiA001\r\n00121002MMMMB002\r\n00121003WiWiC003\r\n");
+    program.emplace(platform::PrintTarget::pdfFile(club / "etiketten.pdf"));
+    program->fmHoofd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program->fmHoofd));
+    ASSERT_EQ(shownTexts(), std::vector<std::string>{"Bestand Tessik.cfg niet gevonden!"});
+    EXPECT_EQ(form().instellingen.LetterType, "Lucida Console");
+    mainControls().bbAfdrukken->click();
+
+    const std::string fonts = testing_support::pdfFonts(club / "etiketten.pdf");
+    EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
+    // The second column starts at the same distance from the first on every label.
+    const auto words = testing_support::pdfWords(club / "etiketten.pdf");
+    std::vector<double> columnOffsets;
+    for (const char* first : {"iiii", "MMMM", "WiWi"}) {
+        const auto word = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.text == first; });
+        ASSERT_NE(word, words.end()) << first;
+        ASSERT_NE(word + 1, words.end());
+        columnOffsets.push_back((word + 1)->xMin - word->xMin);
+    }
+    EXPECT_NEAR(columnOffsets[0], columnOffsets[1], 0.1);
+    EXPECT_NEAR(columnOffsets[0], columnOffsets[2], 0.1);
 }
 
 TEST_F(TessikTest, AMissingLayoutAsksWhetherToGoOn)

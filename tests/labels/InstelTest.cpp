@@ -1,5 +1,7 @@
 #include "tests/labels/TessikFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -243,4 +245,40 @@ TEST_F(TessikTest, ChoosingAConfigurationFileReadsItAtOnceAndReturnsToTheStartDi
     EXPECT_EQ(ui.edEtiketBreedte->text(), QStringLiteral("5000"));
     program->fmInstellingen.bbOKClick();
     EXPECT_EQ(readFile(elsewhere / "Nieuw.cfg").rfind("AantalEtikettenHorizontaal=3\r\n", 0), 0u);
+}
+
+TEST_F(TessikTest, APastedLineEndIsDroppedAndAFieldThatStillHoldsAControlIsRefusedBeforeAnythingIsWritten)
+{
+    writeFile(club / "Tessik.cfg", kConfiguration);
+    start();
+    const auto paste = [](QWidget* dialog, const char* name, const char* text) {
+        auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        return edit->text();
+    };
+    QString pasted;
+    bool stayedOpen = false;
+    watcher.then([&](QWidget* dialog) {
+        pasted = paste(dialog, "edRegelAfstand", "450\r\n");
+        paste(dialog, "edEtiketHoogte", "67\t50");
+        pressOk(dialog);   // refused: the box below is answered, and the dialog stays
+        stayedOpen = dialog->isVisible();
+        paste(dialog, "edEtiketHoogte", "6750\n");
+        pressOk(dialog);
+    });
+    watcher.then(testing_support::ModalWatcher::clickOk());
+    mainControls().bbInstellingen->click();
+    EXPECT_EQ(pasted, QStringLiteral("450"));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(watcher.shown().size(), 2u);
+    EXPECT_EQ(watcher.shown()[1].icon, QStringLiteral("error"));
+    EXPECT_EQ(watcher.shown()[1].text, QStringLiteral("Het veld \"Etiket hoogte\" bevat een regeleinde of een ander "
+                                                      "stuurteken. Verwijder dat teken en probeer het opnieuw."));
+    EXPECT_EQ(program->fmInstellingen.result(), QDialog::Accepted);
+    std::string expected = kConfiguration;
+    expected.replace(expected.find("RegelAfstand=400"), 16, "RegelAfstand=450");
+    EXPECT_EQ(readFile(club / "Tessik.cfg"), expected);   // thirteen lines, as the user meant them
 }

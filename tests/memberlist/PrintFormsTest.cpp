@@ -12,6 +12,7 @@
 #include "ui_PrintIns.h"
 #include "ui_PrintSch.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -156,6 +157,74 @@ TEST(PrintForms, SavingAddsTxtAlwaysReplacesWithoutAskingAndReportsAFailure)
     watcher.then(closeWindow());
     program.fmAfdrukScherm.BewaarAlsBestand();
     EXPECT_EQ(watcher.shown().size(), 5u);
+}
+
+TEST(PrintForms, TheListIsPrintedAndSavedWithEveryCharacterAsTheTableHoldsIt)
+{
+    // A non-breaking space (0xA0) in a table's text, as a club's database often holds one.
+    TempDir dir;
+    CurrentDirectory here{dir.path()};
+    writeMemberTable(dir.path(), {basicMember("0012", "0001", "Van\xA0" "Dam"), basicMember("0012", "0002", "De\xA0Vries")});
+    writeAssociationTable(dir.path(), {{"0012", "De\xA0Snelle Duif", "Ergenshuizen", "Afd. 7"}});
+    RecordingCanvas recorder;
+    Ravmoor program(platform::PrintTarget::output(recorder));
+    auto& ui = program.fmHoofd.controls();
+    ModalWatcher watcher;
+    program.fmHoofd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.fmHoofd));
+    ui.clbVelden->setChecked(2, true);   // Naam
+
+    std::vector<std::string> shown;
+    watcher.then([&](QWidget* w) {
+        auto* preview = qobject_cast<TfmAfdrukScherm*>(w);
+        ASSERT_NE(preview, nullptr);
+        shown = preview->lines();
+        QTest::mouseClick(preview->controls().bbAfdrukken, Qt::LeftButton);   // to the printer
+        // A line break typed into a line (Shift+Enter) ends the line there, as the preview shows.
+        preview->controls().RichEdit1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(preview->controls().RichEdit1, "Met");
+        QTest::keyClick(preview->controls().RichEdit1, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(preview->controls().RichEdit1, "de hand");
+        QTest::mouseClick(preview->controls().bbAfdrukken, Qt::LeftButton);   // to a file
+        preview->reject();
+    });
+    watcher.then(settingsDialog([](TfmPrinterInstellingen&) {}));
+    watcher.then(settingsDialog([](TfmPrinterInstellingen& d) { d.controls().chkNaarBestand->setChecked(true); }));
+    watcher.then(saveAs(dir / "ledenlijst"));
+    watcher.then(ModalWatcher::clickOk());
+    QTest::mouseClick(ui.bbSelecteerLeden, Qt::LeftButton);
+
+    const std::vector<std::string> expected = {
+        "Vereniging: 0012 De\xA0Snelle Duif           Ergenshuizen        Afd. 7              ", "",
+        "Naam                 ", "", "Van\xA0" "Dam              ", "De\xA0Vries             "};
+    EXPECT_EQ(shown, expected);
+    std::vector<std::string> printed;
+    for (const auto& call : recorder.calls(CanvasCall::Kind::TextOut))
+        printed.push_back(call.text);
+    EXPECT_EQ(printed, expected);
+    std::string file;
+    for (const auto& line : expected)
+        file += line + "\r\n";
+    EXPECT_EQ(testing_support::readFile(dir / "ledenlijst.txt"), file + "Met\r\nde hand\r\n");
+}
+
+TEST(PrintForms, AScreenReaderMeetsTheMainWindowAndBothDialogsWithTheirCaptions)
+{
+    Club club;
+    RecordingCanvas recorder;
+    Ravmoor program(platform::PrintTarget::output(recorder));
+    program.fmAfdrukScherm.setWindowTitle(QStringLiteral("Ledenlijst"));
+    const std::pair<QWidget*, QAccessible::Role> forms[] = {{&program.fmHoofd, QAccessible::Window},
+                                                            {&program.fmAfdrukScherm, QAccessible::Dialog},
+                                                            {&program.fmPrinterInstellingen, QAccessible::Dialog}};
+    for (const auto& [form, role] : forms) {
+        SCOPED_TRACE(form->metaObject()->className());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), form->windowTitle());
+    }
+    EXPECT_EQ(program.fmHoofd.windowTitle(), QStringLiteral("Afdrukmenu leden  [Versie 1.07]"));
 }
 
 TEST(PrintForms, CopiesAreSeparateJobsWithTheChosenSettings)

@@ -35,3 +35,36 @@ TEST(FieldCheck, ABlankFillsAFieldAndPortAndPasswordAreNeverRequired)
     EXPECT_EQ(missingFieldsList(s, " "), "");
     EXPECT_EQ(missingFieldsList(filled(), "/tmp/D1234567.zip"), "");
 }
+
+TEST(FieldCheck, TheFirstEntryWithAControlCharacterIsNamedInTheFormsOrder)
+{
+    struct Case {
+        const char* name;
+        std::string SenderSettings::*entry;
+        std::string text;
+        std::string_view field;   // empty: the entry passes
+    };
+    const Case cases[] = {
+        {"LF in the server", &SenderSettings::smtpServer, "smtp.example.org\n", "SMTP-server"},
+        {"CR in the account", &SenderSettings::accountName, "t\rim", "Accountnaam"},
+        {"tab in the port", &SenderSettings::serverPort, "\t25", "Serverpoort"},
+        {"NUL in the password", &SenderSettings::password, std::string("ge\0heim", 7), "Wachtwoord"},
+        {"DEL in the name", &SenderSettings::senderName, "Tim\x7F", "Naam"},
+        {"unassigned byte 0x81 in the address", &SenderSettings::senderAddress, "tim\x81@example.org",
+         "Emailadres verzender"},
+        {"blanks, accents and the euro sign pass", &SenderSettings::senderName, " Tim J\xE9ns\xE9n \x80", ""},
+        {"a non-breaking space passes", &SenderSettings::senderAddress, "tim\xA0@example.org", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SenderSettings s = filled();
+        s.*c.entry = c.text;
+        EXPECT_EQ(fieldWithControlCharacter(s), c.field);
+    }
+
+    // Two entries at fault: the one the form shows first is named.
+    SenderSettings both = filled();
+    both.senderAddress = "tim@example.org\r\n";
+    both.accountName = "tim\n";
+    EXPECT_EQ(fieldWithControlCharacter(both), "Accountnaam");
+}

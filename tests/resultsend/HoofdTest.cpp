@@ -7,6 +7,9 @@
 #include "tests/support/ModalWatcher.h"
 #include "ui_Hoofd.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QTest>
 
@@ -67,6 +70,15 @@ TEST(PelloraHoofd, StartsWithItsCaptionControlsAndEmptyFieldsWithoutASettingsFil
     EXPECT_EQ(run.statusTexts, (std::vector<QString>{QStringLiteral("Uitslag verzender, versie 3.01")}));
     EXPECT_EQ(ui.StatusBar1->currentMessage(), run.statusTexts.back());
     EXPECT_FALSE(std::filesystem::exists(run.keyFile()));   // nothing protected yet
+}
+
+TEST(PelloraHoofd, AScreenReaderMeetsTheWindowWithItsCaption)
+{
+    PelloraRun run;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&run.form());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Window);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Uitslag verzender  [Versie 3.01]"));
 }
 
 TEST(PelloraHoofd, ReadsSevenOfNineLinesSavesSevenAtEveryCloseRequestAndProtectsThePassword)
@@ -144,27 +156,89 @@ TEST(PelloraHoofd, TheSettingsFileLiesInTheStartDirectoryWhateverIsCurrentLater)
     EXPECT_EQ(run.savedSettings().size(), 7u);
 }
 
-TEST(PelloraHoofd, SettingsThatCannotBeWrittenKeepTheWindowOpenWithoutAQuestion)
+TEST(PelloraHoofd, SettingsThatCannotBeWrittenAskWhetherToCloseWithoutThem)
 {
     PelloraRun run(kSettings);
     ASSERT_TRUE(run.start());
     std::filesystem::remove(run.startDirectory() / "Pellora.cfg");
     std::filesystem::create_directory(run.startDirectory() / "Pellora.cfg");
+    const QString question = QStringLiteral("\n\nWilt u het programma afsluiten zonder de instellingen op te slaan?");
 
+    // "Nee": the window stays open for another try, and "Programma afsluiten?" is not asked.
     ModalWatcher watcher;
+    watcher.then(ModalWatcher::clickNo());
     EXPECT_FALSE(run.form().close());
     ASSERT_EQ(watcher.shown().size(), 1u);
     EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
+    EXPECT_EQ(watcher.shown()[0].title, QStringLiteral("Test"));   // the application's title
     EXPECT_TRUE(watcher.shown()[0].text.contains(QStringLiteral("Pellora.cfg"))) << watcher.shown()[0].text.toStdString();
+    EXPECT_TRUE(watcher.shown()[0].text.endsWith(question)) << watcher.shown()[0].text.toStdString();
     EXPECT_TRUE(run.form().isVisible());
 
     // Put right, the next close request saves and asks.
     std::filesystem::remove(run.startDirectory() / "Pellora.cfg");
-    watcher.then(ModalWatcher::clickYes());
-    EXPECT_TRUE(run.form().close());
+    watcher.then(ModalWatcher::clickNo());
+    EXPECT_FALSE(run.form().close());
     ASSERT_EQ(watcher.shown().size(), 2u);
     EXPECT_EQ(watcher.shown()[1].title, QStringLiteral("Programma afsluiten?"));
     EXPECT_EQ(run.savedSettings().size(), 7u);
+
+    // "Ja": the window closes at once, without the other question and without writing anything.
+    std::filesystem::remove(run.startDirectory() / "Pellora.cfg");
+    std::filesystem::create_directory(run.startDirectory() / "Pellora.cfg");
+    watcher.then(ModalWatcher::clickYes());
+    EXPECT_TRUE(run.form().close());
+    ASSERT_EQ(watcher.shown().size(), 3u);
+    EXPECT_TRUE(watcher.shown()[2].text.endsWith(question));
+    EXPECT_FALSE(run.form().isVisible());
+    EXPECT_TRUE(std::filesystem::is_empty(run.startDirectory() / "Pellora.cfg"));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(run.startDirectory()))
+        files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<std::filesystem::path>{"Pellora.cfg"});
+}
+
+TEST(PelloraHoofd, APastedLineEndIsDroppedAndAnEntryThatStillHoldsOneIsNeverSaved)
+{
+    PelloraRun run(kSettings);
+    auto& ui = run.ui();
+    ASSERT_TRUE(run.start());
+    const std::string before = testing_support::readFile(run.startDirectory() / "Pellora.cfg");
+
+    // An address and a password copied with their line ends.
+    for (auto [edit, pasted] : {std::pair{ui.edVerzender, "tim.jansen@example.org\r\n"}, std::pair{ui.edWachtwoord, "nieuw\n"}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(ui.edVerzender->text(), QStringLiteral("tim.jansen@example.org"));
+    EXPECT_EQ(ui.edWachtwoord->text(), QStringLiteral("nieuw"));
+
+    // A line end inside the text stays in the field and keeps the settings from being saved.
+    ui.edSMTP->setFocus();
+    ui.edSMTP->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("\nx"));
+    QTest::keyClick(ui.edSMTP, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ui.edSMTP->text(), QStringLiteral("smtp.example.org\nx"));
+    ModalWatcher watcher;
+    watcher.then(ModalWatcher::clickNo());
+    EXPECT_FALSE(run.form().close());
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].text,
+              QStringLiteral("Het veld \"SMTP-server\" bevat een regeleinde of een ander stuurteken. Verwijder dat teken "
+                             "en probeer het opnieuw.\n\nWilt u het programma afsluiten zonder de instellingen op te slaan?"));
+    EXPECT_EQ(testing_support::readFile(run.startDirectory() / "Pellora.cfg"), before);
+
+    // Mended, the seven lines are saved with what the user meant.
+    ui.edSMTP->setText(QStringLiteral("smtp.example.org"));
+    watcher.then(ModalWatcher::clickYes());
+    EXPECT_TRUE(run.form().close());
+    const auto saved = run.savedSettings();
+    ASSERT_EQ(saved.size(), 7u);
+    EXPECT_EQ(saved[3], "tim.jansen@example.org");
+    platform::crypto::SecretStore store(run.keyFile());
+    EXPECT_EQ(store.reveal(saved[6]), std::optional<std::string>("nieuw"));
 }
 
 TEST(PelloraHoofd, AKeyFileOthersCanReadStopsTheSaveAndNothingIsWrittenInTheClear)

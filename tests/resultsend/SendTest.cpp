@@ -11,6 +11,8 @@
 #include "tests/support/SmtpServerFixture.h"
 #include "ui_Hoofd.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTcpServer>
 #include <QTest>
 
@@ -314,4 +316,48 @@ TEST(PelloraSend, PressingVerzendenAgainAfterASendSendsTheFileAgain)
     EXPECT_EQ(server.messages().size(), 2u);
     EXPECT_EQ(watcher.shown().size(), 2u);
     EXPECT_TRUE(run.form().Verzonden);
+}
+
+TEST(PelloraSend, AnAddressWithALineEndInsideIsRefusedBeforeAnyConnectionAndOnePastedWithItsLineEndIsSent)
+{
+    SmtpServerFixture server({.user = "tim", .password = "tanstaaf"});
+    RaceFile race;
+    PelloraRun run(settings("127.0.0.1", "tim", std::to_string(server.port()), true, "tanstaaf"));
+    ModalWatcher watcher;
+    ASSERT_TRUE(run.start(race.path.string()));
+    QLineEdit* address = run.ui().edVerzender;
+    const auto paste = [address](const char* text) {
+        address->setFocus();
+        address->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // A header line smuggled in after the address: nothing goes out, and the field is named.
+    paste("tim@example.org\nBcc: iedereen@example.org\r\n");
+    ASSERT_EQ(address->text(), QStringLiteral("tim@example.org\nBcc: iedereen@example.org"));
+    QTest::mouseClick(run.ui().bbVerzenden, Qt::LeftButton);
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].title, QStringLiteral("Ongeldig teken"));
+    EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
+    EXPECT_EQ(watcher.shown()[0].text, QStringLiteral("Het veld \"Emailadres verzender\" bevat een regeleinde of een "
+                                                      "ander stuurteken. Verwijder dat teken en probeer het opnieuw."));
+    testing_support::processEventsFor(300);
+    EXPECT_EQ(run.statusTexts, std::vector<QString>{kTitle});   // no connection was made
+    EXPECT_FALSE(run.form().Timer3.isActive());
+    EXPECT_TRUE(server.messages().empty());
+    EXPECT_FALSE(run.form().Verzonden);
+
+    // The address copied with its line end: the line end is dropped and the mail goes out.
+    paste("tim@example.org\r\n");
+    watcher.then(ModalWatcher::clickOk());
+    ASSERT_TRUE(sendAndWaitFor(run, kClosed)) << run.statusTexts.back().toStdString();
+    ASSERT_EQ(server.messages().size(), 1u);
+    EXPECT_EQ(server.messages()[0].mailFrom, "tim@example.org");
+    EXPECT_EQ(header(server.parse(server.messages()[0]).headers, "From"), "tim@example.org");
+    EXPECT_TRUE(run.form().Verzonden);
+    EXPECT_TRUE(run.form().close());
+    const auto saved = run.savedSettings();
+    ASSERT_EQ(saved.size(), 7u);
+    EXPECT_EQ(saved[3], "tim@example.org");
 }

@@ -46,6 +46,11 @@ std::vector<std::string> splitAtBlanks(const std::string& text)
 
 } // namespace
 
+std::string pdfFonts(const std::filesystem::path& pdf)
+{
+    return run(QStringLiteral("pdffonts"), {QString::fromStdString(pdf.string())}).toStdString();
+}
+
 int pdfPageCount(const std::filesystem::path& pdf)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});

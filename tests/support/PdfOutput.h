@@ -1,6 +1,6 @@
 #pragma once
 // Reads a printed PDF back with poppler's tools: its page count (pdfinfo) and every word with
-// its box in PDF points, origin at the top left of the page (pdftotext -bbox).
+// its box in PDF points, origin at the top left of the page (pdftotext -bbox); its fonts (pdffonts).
 
 #include <filesystem>
 #include <optional>
@@ -17,6 +17,8 @@ struct PdfWord {
 
 // Throws std::runtime_error with the tool's message when the file cannot be read.
 int pdfPageCount(const std::filesystem::path& pdf);
+// The table pdffonts prints: one line per font the file embeds, by its PostScript name.
+std::string pdfFonts(const std::filesystem::path& pdf);
 std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf);
 
 // The words of `phrase` (split at blanks) found one after the other on one page, as one box;

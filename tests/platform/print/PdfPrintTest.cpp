@@ -6,7 +6,7 @@
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempDir.h"
 
-#include <QProcess>
+#include <QFontDatabase>
 #include <QTcpServer>
 
 #include <cups/cups.h>
@@ -22,20 +22,13 @@ using platform::Printer;
 using platform::PrinterError;
 using platform::PrintTarget;
 using testing_support::findPhrase;
+using testing_support::pdfFonts;
 using testing_support::pdfPageCount;
 using testing_support::pdfPoints;
 using testing_support::pdfWords;
 using testing_support::TempDir;
 
 namespace {
-
-std::string pdfFonts(const std::filesystem::path& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdffonts"), {QString::fromStdString(pdf.string())});
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput().toStdString();
-}
 
 // pdftotext puts a word's top at its baseline less the font's ascent, which lies a hair off the
 // top of the character cell; a tenth of a point is well under one line of any list.
@@ -148,6 +141,42 @@ TEST(PdfPrint, NoTextIsNarrowerThanItsCharactersLeastWidths)
         }
     }
     printer.endDoc();
+}
+
+TEST(PdfPrint, AFixedPitchFamilyThatIsNotInstalledPrintsInAFixedPitchOneUnderItsOwnName)
+{
+    for (const char* family : {"Lucida Console", "lucida console", "Consolas", "Courier", "Fixedsys", "Terminal"}) {
+        SCOPED_TRACE(family);
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
+            continue;   // installed here: it prints as itself, as below
+        TempDir dir;
+        Printer printer(PrintTarget::pdfFile(dir / "fonts.pdf"));
+        printer.beginDoc();
+        printer.canvas().setFont(Font{family, 10, false});
+        EXPECT_EQ(printer.canvas().font().name, family);   // the name stays as given
+        // Columns line up: every character is as wide as every other, 1229/2048 of 83 pixels.
+        EXPECT_EQ(printer.canvas().textWidth("MMMMMMMMMM"), 498);
+        EXPECT_EQ(printer.canvas().textWidth("iiiiiiiiii"), 498);
+        printer.canvas().textOut(600, 600, "<61-68> <69-91>");
+        printer.endDoc();
+        const std::string fonts = pdfFonts(dir / "fonts.pdf");
+        EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
+    }
+
+    // A family that is installed prints as itself, and a proportional one that is not is left to
+    // Qt's own choice.
+    TempDir dir;
+    Printer printer(PrintTarget::pdfFile(dir / "fonts.pdf"));
+    printer.beginDoc();
+    printer.canvas().setFont(Font{"DejaVu Sans Mono", 10, false});
+    printer.canvas().textOut(600, 600, "Mono");
+    printer.canvas().setFont(Font{"Verdana", 10, false});
+    EXPECT_LT(printer.canvas().textWidth("iiiiiiiiii"), printer.canvas().textWidth("MMMMMMMMMM"));
+    printer.canvas().textOut(600, 1200, "Verdana");
+    printer.endDoc();
+    const std::string fonts = pdfFonts(dir / "fonts.pdf");
+    EXPECT_NE(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("LiberationMono"), std::string::npos) << fonts;
 }
 
 TEST(PdfPrint, TextIsWindows1252)
