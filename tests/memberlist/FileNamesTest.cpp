@@ -1,7 +1,7 @@
 // Ravmoor with the files a club's Windows computers made, on a Linux disk: names in any case,
 // folders whose names are not ASCII or not UTF-8, and a disk that is full.
 #include "memberlist/Hoofd.h"
-#include "memberlist/LabelPrinter.h"
+#include "memberlist/LabelPrinterLaunch.h"
 #include "memberlist/Ravmoor.h"
 #include "tests/memberlist/MemberTableFixture.h"
 #include "tests/support/FileSizeLimit.h"
