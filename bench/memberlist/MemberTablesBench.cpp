@@ -146,9 +146,12 @@ int main(int argc, char** argv)
         const Figures addressFloor = measure(program, {"floor-address", dir, count(address.warm.bytes)}, club);
         const Figures list = measure(program, {"list", dir}, club);
         const Figures listFloor = measure(program, {"floor-list", dir, count(list.warm.bytes)}, club);
-        const Figures pxlib = measure(program, {"pxlib", dir}, club);
+        // pxlib finds a record by walking the blocks from the first, so its time grows with the
+        // square of the table: at a million members one run would take minutes.
+        const bool withPxlib = tableBytes < 50e6;
+        const Figures pxlib = withPxlib ? measure(program, {"pxlib", dir}, club) : Figures{};
 
-        row("table Leden.DB", megabytes(tableBytes), count(pxlib.warm.count) + " records");
+        row("table Leden.DB", megabytes(tableBytes));
         row("memo file Leden.MB", megabytes(fileBytes(club / "Leden.MB")));
         std::printf("  %-46s %14s   %s\n", "", "warm    cold", "");
         row("floor: read Leden.DB, write the address file", bothSeconds(addressFloor), megabytes(static_cast<double>(address.warm.bytes)));
@@ -170,7 +173,8 @@ int main(int argc, char** argv)
         const double listAbove = list.warm.peakBytes - listFloor.warm.peakBytes;
         row("peak memory of the member list", megabytes(list.warm.peakBytes),
             megabytes(listAbove) + " above the floor's " + megabytes(listFloor.warm.peakBytes) + " (which holds the list)");
-        row("pxlib: PX_get_record for every record", bothSeconds(pxlib), "ours / pxlib " + bothRatios(address, pxlib));
+        if (withPxlib)
+            row("pxlib: PX_get_record for every record", bothSeconds(pxlib), "ours / pxlib " + bothRatios(address, pxlib));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

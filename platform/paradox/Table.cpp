@@ -21,7 +21,7 @@ namespace {
 
 bool hasBlobFields(const TableHeader& header)
 {
-    for (const FieldLayout& field : header.layout) {
+    for (const FieldStorage& field : header.layout) {
         if (isBlobType(field.type))
             return true;
     }
@@ -62,14 +62,14 @@ struct Table::Data {
 
     // These two run for every field read: the messages are built apart, so that the checks
     // themselves stay small enough to inline.
-    const FieldLayout& layoutOf(int field) const
+    const FieldStorage& layoutOf(int field) const
     {
         if (field < 0 || static_cast<std::size_t>(field) >= header.layout.size()) [[unlikely]]
             noSuch("field", static_cast<long long>(field), header.layout.size());
         return header.layout[static_cast<std::size_t>(field)];
     }
 
-    const unsigned char* bytesOf(std::size_t record, const FieldLayout& layout) const
+    const unsigned char* bytesOf(std::size_t record, const FieldStorage& layout) const
     {
         if (record >= records.count()) [[unlikely]]
             noSuch("record", static_cast<long long>(record), records.count());
@@ -95,7 +95,7 @@ struct Table::Data {
     }
 
     // The stored bytes of a memo or blob field, from its leader or the .MB.
-    std::string blobBytes(std::size_t record, int field, const FieldLayout& layout, const unsigned char* bytes) const
+    std::string blobBytes(std::size_t record, int field, const FieldStorage& layout, const unsigned char* bytes) const
     {
         const std::size_t leaderSize = static_cast<std::size_t>(layout.size) - 10;
         const std::size_t length = bytes::le32(bytes + leaderSize + 4);
@@ -121,7 +121,7 @@ struct Table::Data {
 
     std::string keyText(std::size_t record, int field) const
     {
-        const FieldLayout& layout = header.layout[static_cast<std::size_t>(field)];
+        const FieldStorage& layout = header.layout[static_cast<std::size_t>(field)];
         const unsigned char* bytes = bytesOf(record, layout);
         switch (layout.type) {
         case FieldType::Alpha:
@@ -186,14 +186,14 @@ std::optional<int> Table::fieldIndex(std::string_view name) const
 
 bool Table::isNull(std::size_t record, int field) const
 {
-    const FieldLayout& layout = data_->layoutOf(field);
+    const FieldStorage& layout = data_->layoutOf(field);
     return isNullField(layout.type, data_->bytesOf(record, layout), layout.size);
 }
 
 std::string Table::text(std::size_t record, int field) const
 {
     const Data& d = *data_;
-    const FieldLayout& layout = d.layoutOf(field);
+    const FieldStorage& layout = d.layoutOf(field);
     const unsigned char* bytes = d.bytesOf(record, layout);
     if (layout.type == FieldType::Alpha)
         return d.alphaText(bytes, layout.size);
@@ -207,7 +207,7 @@ std::string Table::text(std::size_t record, int field) const
 std::size_t Table::writeText(std::size_t record, int field, char* out, std::size_t width) const
 {
     const Data& d = *data_;
-    const FieldLayout& layout = d.layoutOf(field);
+    const FieldStorage& layout = d.layoutOf(field);
     const unsigned char* bytes = d.bytesOf(record, layout);
     if (layout.type != FieldType::Alpha) {
         const std::string memo = text(record, field);
@@ -226,13 +226,13 @@ const FieldStorage& Table::storage(int field) const { return data_->layoutOf(fie
 
 const unsigned char* Table::recordBytes(std::size_t record) const
 {
-    return data_->bytesOf(record, FieldLayout{FieldType::Alpha, 0, 0});
+    return data_->bytesOf(record, FieldStorage{FieldType::Alpha, 0, 0});
 }
 
 bool Table::logical(std::size_t record, int field) const
 {
     const Data& d = *data_;
-    const FieldLayout& layout = d.layoutOf(field);
+    const FieldStorage& layout = d.layoutOf(field);
     if (layout.type != FieldType::Logical)
         d.wrongType(field, "logical");
     const unsigned char byte = *d.bytesOf(record, layout);
@@ -246,7 +246,7 @@ bool Table::logical(std::size_t record, int field) const
 Value Table::value(std::size_t record, int field) const
 {
     const Data& d = *data_;
-    const FieldLayout& layout = d.layoutOf(field);
+    const FieldStorage& layout = d.layoutOf(field);
     const unsigned char* bytes = d.bytesOf(record, layout);
     if (isNullField(layout.type, bytes, layout.size))
         return std::monostate{};

@@ -116,7 +116,7 @@ TableHeader parseTableHeader(std::string_view file, std::uint64_t fileSize, std:
             fail(name, field + " (" + fieldTypeName(static_cast<FieldType>(type)) + ") has an impossible size " + std::to_string(size));
         }
         header.fields.push_back(FieldDef{std::string(), static_cast<FieldType>(type), size});
-        header.layout.push_back(FieldLayout{static_cast<FieldType>(type), recordOffset, *storage});
+        header.layout.push_back(FieldStorage{static_cast<FieldType>(type), recordOffset, *storage});
         recordOffset += *storage;
     }
     if (recordOffset != header.recordSize)

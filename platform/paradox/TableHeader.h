@@ -11,8 +11,6 @@
 
 namespace platform::paradox {
 
-using FieldLayout = FieldStorage;
-
 struct TableHeader {
     int recordSize = 0;
     int headerSize = 0;
@@ -28,7 +26,7 @@ struct TableHeader {
     std::string sortOrderName;
     int keyFieldCount = 0;
     std::vector<FieldDef> fields;        // names as stored, in the table's code page
-    std::vector<FieldLayout> layout;
+    std::vector<FieldStorage> layout;
 };
 
 // The most bytes a header takes: its size is a 16-bit number.
