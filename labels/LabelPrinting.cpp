@@ -85,12 +85,10 @@ LabelScale printLabelSheets(platform::Printer& printer, LabelSettings settings, 
     platform::PrintJobGuard job(printer);
     const LabelScale scale = labelScale(printer.pageWidth(), printer.pageHeight());
     const LabelMeasures measures = labelMeasures(settings, scale);
-    platform::StringList addresses;
-    addresses.loadFromFile(addressFile);
-    addressLines = addresses;
+    addressLines.loadFromFile(addressFile);
 
     LabelGridWalk walk(settings.AantalHorizontaal, settings.AantalVerticaal);
-    for (const std::string& address : addresses) {
+    for (const std::string& address : addressLines) {
         if (walk.next())
             printer.newPage();
         drawLabel(canvas, measures, layout, address, walk.column(), walk.row());

@@ -19,7 +19,8 @@ void trimTrailingControls(std::string& text);
 
 // Cuts `text` to its longest prefix that is not wider than `width` device pixels in the canvas
 // font (the empty text when no character fits), as dropping its last character while it is not
-// empty and too wide would. Measures a few prefixes only, none much wider than `width`, so a line
+// empty and too wide would: a prefix is never narrower than a shorter one, since the canvas lays
+// characters out one after the other. Measures a few prefixes only, none much wider than `width`, so a line
 // of any length is cut quickly and its widths cannot overflow.
 void cutToWidth(platform::Canvas& canvas, std::string& text, float width);
 
@@ -29,7 +30,9 @@ void cutToWidth(platform::Canvas& canvas, std::string& text, float width);
 // only when a label needs one, so an empty address file gives one empty page.
 //
 // The settings and the layout are the caller's at the moment of the call: a change made while a
-// page is handed over (the printer lets waiting events run then) does not reach this job.
+// page is handed over (the printer lets waiting events run then) does not reach this job. The
+// labels are drawn from `addressLines` itself, the one copy of the address list, which nothing
+// changes meanwhile: a second print started then is refused before it loads anything.
 //
 // Errors go to the caller: "Printing in progress" from the printer before anything of this job
 // is set, the conversion error of a layout placeholder (platform::ConvertError), the file error

@@ -1,10 +1,13 @@
 // Labels printed through Qt's PDF output at 600 pixels an inch and read back: a layout line far
-// wider than a label is cut to the label, however long it is.
+// wider than a label is cut to the label, however long it is, and the cut agrees with the text
+// engine's own widths.
 #include "labels/LabelPrinting.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace labels;
 using testing_support::pdfPoints;
@@ -40,4 +43,32 @@ TEST(LabelPdf, AMillionCharacterLineStaysWithinItsLabel)
         // One more character, 4.8 points of Courier New at 8 points, would not have fitted.
         EXPECT_GT(word.xMax + 4.8, pdfPoints(right));
     }
+}
+
+TEST(LabelPdf, TheCutKeepsWhatDroppingOneCharacterAtATimeKeepsInRealFonts)
+{
+    testing_support::TempDir dir;
+    platform::Printer printer(platform::PrintTarget::pdfFile(dir / "cut.pdf"));
+    printer.beginDoc();
+    platform::Canvas& canvas = printer.canvas();
+    std::mt19937 random(1);
+    std::string everyCode;
+    for (int i = 0; i < 300; ++i)
+        everyCode += static_cast<char>(1 + random() % 255);
+    const std::vector<std::string> texts{
+        "Jansen, P.J.", "Caf\xe9 \xad\x01\tWWW\t\tiii", std::string(200, '\t') + "W", everyCode};
+    for (const char* family : {"Lucida Console", "Arial", "Times New Roman"}) {
+        canvas.setFont({family, 8, false});
+        for (const std::string& text : texts) {
+            for (const float width : {0.0f, 40.5f, 500.0f, 1564.2f, 20000.0f}) {
+                std::string dropped = text;
+                while (!dropped.empty() && static_cast<float>(canvas.textWidth(dropped)) > width)
+                    dropped.pop_back();
+                std::string cut = text;
+                cutToWidth(canvas, cut, width);
+                EXPECT_EQ(cut.size(), dropped.size()) << family << ", width " << width << ", text " << text.substr(0, 12);
+            }
+        }
+    }
+    printer.abort();
 }
