@@ -451,20 +451,16 @@ TEST(Conversation, SingleCommandsRefuseUnsendableValuesAfterTheMisuseChecks)
     } catch (const SmtpException& e) {
         EXPECT_STREQ(e.what(), "SMTP component not connected");
     }
-    client.Open();
-    ASSERT_TRUE(recorder.waitForDone(1));
-    ASSERT_EQ(recorder.done.back(), (RequestDone{smtpOpen, 0}));
-
-    client.MailFrom();
-    ASSERT_TRUE(recorder.waitForDone(2));
-    EXPECT_EQ(recorder.done.back(), (RequestDone{smtpMailFrom, 500}));
+    const auto run = [&](void (TCustomSmtpClient::*request)()) {
+        const std::size_t before = recorder.done.size();
+        (client.*request)();
+        return recorder.waitForDone(before + 1) ? recorder.done.back() : RequestDone{smtpCustom, 65535};
+    };
+    ASSERT_EQ(run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    EXPECT_EQ(run(&TCustomSmtpClient::MailFrom), (RequestDone{smtpMailFrom, 500}));
     client.HdrTo = "a@example.com\r\nRSET";
-    client.Vrfy();
-    ASSERT_TRUE(recorder.waitForDone(3));
-    EXPECT_EQ(recorder.done.back(), (RequestDone{smtpVrfy, 500}));
-    client.Data();
-    ASSERT_TRUE(recorder.waitForDone(4));
-    EXPECT_EQ(recorder.done.back(), (RequestDone{smtpData, 500}));
+    EXPECT_EQ(run(&TCustomSmtpClient::Vrfy), (RequestDone{smtpVrfy, 500}));
+    EXPECT_EQ(run(&TCustomSmtpClient::Data), (RequestDone{smtpData, 500}));
     EXPECT_EQ(client.LastResponse(), refusal("HdrTo"));
     EXPECT_EQ(client.ErrorMessage(), refusal("FromName")) << "the first failure stays";
     testing_support::processEventsFor(100);
