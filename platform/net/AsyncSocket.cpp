@@ -13,6 +13,7 @@
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -498,6 +499,14 @@ void TAsyncSocket::Connect()
     if (fd < 0) {
         d_->lastError = winsockErrorFromErrno(errno);
         throw SocketError(errorText("socket", d_->lastError));
+    }
+    // Every write goes out at once: a short last write (a command, the end of a message) would
+    // otherwise wait for the acknowledgement of the one before, which the peer delays.
+    const int noDelay = 1;
+    if (::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay) != 0) {
+        d_->lastError = winsockErrorFromErrno(errno);
+        ::close(fd);
+        throw SocketError(errorText("setsockopt", d_->lastError));
     }
     if (local && ::bind(fd, reinterpret_cast<const sockaddr*>(&local->storage), local->length) != 0) {
         d_->lastError = winsockErrorFromErrno(errno);

@@ -11,6 +11,7 @@
 // - Connect raises SocketError when Addr, Proto, Port or LocalAddr cannot be used (an unknown
 //   service name among them) or LocalAddr cannot be bound; otherwise OnSessionConnected follows
 //   from the loop, with 0 when the connection is up or with a Winsock error (10061 refused, ...).
+//   The connection sends without delay (TCP_NODELAY): a short write is never held back.
 // - OnDataAvailable is raised while received bytes wait to be read with Receive; after a handler
 //   that read some, it is raised again (from the loop) while unread bytes remain.
 // - OnDataSent is raised when every queued byte has been taken for sending: always later, from

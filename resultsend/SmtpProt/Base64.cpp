@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace smtp {
 
@@ -24,6 +25,17 @@ constexpr std::array<std::uint8_t, 128> makeDecodingTable()
 
 constexpr std::array<std::uint8_t, 128> kDecoding = makeDecodingTable();
 
+// The two characters of every 12 bits: three bytes are two lookups.
+constexpr std::array<std::array<char, 2>, 4096> makePairTable()
+{
+    std::array<std::array<char, 2>, 4096> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+    return table;
+}
+
+constexpr std::array<std::array<char, 2>, 4096> kPairs = makePairTable();
+
 std::uint8_t valueAt(std::string_view text, std::size_t i)
 {
     if (i >= text.size())
@@ -34,24 +46,32 @@ std::uint8_t valueAt(std::string_view text, std::size_t i)
 
 } // namespace
 
-void appendBase64Group(std::string& out, const unsigned char* bytes, std::size_t length)
+std::size_t encodeBase64(const unsigned char* bytes, std::size_t length, char* out)
 {
-    const unsigned b0 = bytes[0];
-    const unsigned b1 = length > 1 ? bytes[1] : 0;
-    const unsigned b2 = length > 2 ? bytes[2] : 0;
-    out += kAlphabet[b0 >> 2];
-    out += kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
-    out += length > 1 ? kAlphabet[((b1 & 15) << 2) | (b2 >> 6)] : '=';
-    out += length > 2 ? kAlphabet[b2 & 63] : '=';
+    char* const start = out;
+    std::size_t i = 0;
+    for (; i + 3 <= length; i += 3) {
+        const unsigned group = (unsigned(bytes[i]) << 16) | (unsigned(bytes[i + 1]) << 8) | bytes[i + 2];
+        std::memcpy(out, kPairs[group >> 12].data(), 2);
+        std::memcpy(out + 2, kPairs[group & 4095].data(), 2);
+        out += 4;
+    }
+    if (i < length) {
+        const unsigned b0 = bytes[i];
+        const unsigned b1 = i + 1 < length ? bytes[i + 1] : 0;
+        out[0] = kAlphabet[b0 >> 2];
+        out[1] = kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
+        out[2] = i + 1 < length ? kAlphabet[(b1 & 15) << 2] : '=';
+        out[3] = '=';
+        out += 4;
+    }
+    return static_cast<std::size_t>(out - start);
 }
 
 std::string EncodeBase64Text(std::string_view text)
 {
-    std::string out;
-    out.reserve((text.size() + 2) / 3 * 4);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size(); i += 3)
-        appendBase64Group(out, bytes + i, std::min<std::size_t>(3, text.size() - i));
+    std::string out(base64Length(text.size()), '\0');
+    encodeBase64(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out.data());
     return out;
 }
 

@@ -10,8 +10,13 @@ namespace smtp {
 // Standard base64 with padding and without line breaks; an empty text gives an empty result.
 std::string EncodeBase64Text(std::string_view text);
 
-// Appends the base64 of `length` (1 to 3) bytes: four characters, "=" for each missing byte.
-void appendBase64Group(std::string& out, const unsigned char* bytes, std::size_t length);
+// The number of characters that `length` bytes encode to: four for every three, the last group
+// padded with "=".
+constexpr std::size_t base64Length(std::size_t length) { return (length + 2) / 3 * 4; }
+
+// Writes the base64 of `length` bytes to `out`, which has room for base64Length(length)
+// characters; returns that number. No line breaks, no zero byte.
+std::size_t encodeBase64(const unsigned char* bytes, std::size_t length, char* out);
 
 // Decodes groups of four characters; rejects and skips nothing. A character outside the alphabet
 // (and any byte of 128 or above) decodes as "/" would; "=" ends only its own group, and in the

@@ -45,6 +45,8 @@ void TCustomSmtpClient::TriggerProcessHeader(platform::StringList& HdrLines)
 
 void TCustomSmtpClient::Data()
 {
+    bodyLine_.fill('\0');
+    bodyLineUsed_ = 0;
     bodyLineNumber_ = 0;
     moreLines_ = true;
     itemIndex_ = -1;
@@ -122,7 +124,11 @@ void TCustomSmtpClient::DataNext()
         return;
     }
 
-    char line[kBodyLineMax + 2] = {};   // the line, its zero byte, and one byte of room
+    // Every handler is given a buffer of zero bytes; only the part the line before took is
+    // cleared again.
+    char* const line = bodyLine_.data();
+    std::memset(line, 0, bodyLineUsed_);
+    bodyLineUsed_ = bodyLine_.size();
     if (moreLines_) {
         ++bodyLineNumber_;
         try {
@@ -136,7 +142,9 @@ void TCustomSmtpClient::DataNext()
         }
     }
     if (moreLines_) {
-        sendMessageLine(line, strnlen(line, kBodyLineMax));
+        const std::size_t length = strnlen(line, kBodyLineMax);
+        bodyLineUsed_ = length + 1;
+        sendMessageLine(line, length);
         return;
     }
 
@@ -151,19 +159,33 @@ void TCustomSmtpClient::DataNext()
 // a "." alone would otherwise end the message early and turn the rest into commands.
 void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 {
-    std::string& out = lineOut_;
-    out.clear();
-    for (std::size_t i = 0; i < length; ++i) {
-        const bool lineStart = i == 0 || (i >= 2 && text[i - 2] == '\r' && text[i - 1] == '\n');
-        if (lineStart && text[i] == '.')
-            out += '.';
-        out += text[i];
+    // Most lines (every base64 line) hold no LF and do not begin with ".": they go as they are.
+    const bool plain = (length == 0 || text[0] != '.') && std::memchr(text, '\n', length) == nullptr;
+    const char* bytes = text;
+    std::size_t size = length;
+    if (!plain) {
+        std::string& out = lineOut_;
+        out.clear();
+        for (std::size_t i = 0; i < length; ++i) {
+            const bool lineStart = i == 0 || (i >= 2 && text[i - 2] == '\r' && text[i - 1] == '\n');
+            if (lineStart && text[i] == '.')
+                out += '.';
+            out += text[i];
+        }
+        bytes = out.data();
+        size = out.size();
     }
-    TriggerDisplay("> " + out);
+    if (OnDisplay) {
+        std::string trace;
+        trace.reserve(size + 2);
+        trace.append("> ").append(bytes, size);
+        TriggerDisplay(trace);
+    }
     if (!socket_->OnDataSent)
         socket_->OnDataSent = [this](std::uint16_t error) { SocketDataSent(error); };
-    socket_->PutDataInSendBuffer(out.data(), static_cast<int>(out.size()));
+    socket_->PutDataInSendBuffer(bytes, static_cast<int>(size));
     socket_->SendStr("\r\n");
+    blockBytes_ += size + 2;
 }
 
 // A body that cannot be produced whole must not end with ".", which would let the server take a

@@ -137,10 +137,9 @@ void TSmtpCli::TriggerGetData(int /*LineNum*/, char* MsgLine, int MaxLen, bool& 
         askOnGetData_ = false;
     }
     if (encodingFile_) {
-        std::string line;
         bool fileHasMore = false;
-        DoUUEncode(attachFile_, line, fileHasMore);
-        copyLine(line, MsgLine, MaxLen);
+        DoUUEncode(attachFile_, encodedLine_, fileHasMore);
+        copyLine(encodedLine_, MsgLine, MaxLen);
         More = true;
         if (fileHasMore)
             return;

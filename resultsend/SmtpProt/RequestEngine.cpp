@@ -19,6 +19,9 @@ std::string winsockText(int error)
     return "500 " + SocketErrorDesc(error) + " (Winsock error #" + std::to_string(error) + ")";
 }
 
+// The message bytes queued in one data-sent event before the socket gets to send them.
+constexpr std::size_t kDataBlockSize = 64 * 1024;
+
 // The low 16 bits, as the completion message carries them.
 std::uint16_t low16(int value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
 
@@ -337,10 +340,16 @@ void TCustomSmtpClient::connectionLost()
           .result = WSAEINTR, .ending = Ending::ByCaller});
 }
 
+// One data-sent event carries a block of message lines: each line is produced as before, one
+// DataNext at a time, until the block is full, the message has ended (the "." is on its way) or
+// the transfer has stopped (an abort, a close, a failure). The socket sends the block as one.
 void TCustomSmtpClient::SocketDataSent(std::uint16_t /*Error*/)
 {
-    StateChange(smtpInternalReady, Notify::No);
-    DataNext();
+    blockBytes_ = 0;
+    do {
+        StateChange(smtpInternalReady, Notify::No);
+        DataNext();
+    } while (blockBytes_ < kDataBlockSize && state_ == smtpInternalReady && connected_ && socket_->OnDataSent);
 }
 
 void TCustomSmtpClient::Quit()

@@ -17,6 +17,7 @@
 
 #include "platform/text/StringList.h"
 #include "resultsend/SmtpProt/AttachFile.h"
+#include "resultsend/SmtpProt/Base64FileLines.h"
 #include "resultsend/SmtpProt/ReplyReader.h"
 #include "resultsend/SmtpProt/SmtpTypes.h"
 
@@ -260,11 +261,16 @@ private:
     int bodyLineNumber_ = 0;
     bool moreLines_ = false;
     std::string lineOut_;
+    std::size_t blockBytes_ = 0;   // message bytes queued in the current data-sent event
+    // The body line handed to TriggerGetData: 1023 characters, the zero byte, one byte of room.
+    std::array<char, 1025> bodyLine_{};
+    std::size_t bodyLineUsed_ = 0;   // its bytes that may not be zero
+    Base64FileLines fileLines_;
 };
 
 // MailMessage and the files of EmailFiles as one message: without files a plain text message;
-// with files multipart/mixed, a text part and one base64 part per file, each file read 45 bytes
-// at a time just before its line is sent.
+// with files multipart/mixed, a text part and one base64 part per file, each file read in the
+// order of its bytes a block of lines ahead of the line that is sent.
 class TSmtpCli : public TCustomSmtpClient {
 public:
     TSmtpCli();
@@ -298,6 +304,7 @@ private:
     std::size_t fileIndex_ = 0;
     std::string boundary_;
     TAttachFile attachFile_;
+    std::string encodedLine_;
     bool encodingFile_ = false;
     bool askOnGetData_ = false;
     int userLineNum_ = 0;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace smtp;
 using testing_support::closeOn;
 using testing_support::FakeSmtpServer;
@@ -393,4 +395,74 @@ TEST(Conversation, RequestDoneReportsTheRequestTypeOfTheMomentItIsHandled)
     client.Auth();            // refused at once (no EHLO): request type smtpAuth
     ASSERT_TRUE(recorder.waitForDone(2));
     EXPECT_EQ(recorder.done, (std::vector<RequestDone>{{smtpAuth, 0}, {smtpAuth, 500}}));
+}
+
+// A value with CR, LF or NUL that Open would send refuses it before the connection is made.
+struct UnsendableOpen {
+    const char* name;
+    TSmtpAuthType auth;
+    std::function<void(TSmtpCli&)> spoil;
+    std::string value;   // as the error names it
+};
+
+void PrintTo(const UnsendableOpen& c, std::ostream* out) { *out << c.name; }
+
+std::string refusal(const std::string& value) { return "500 CR, LF or NUL in " + value + ": the request is not sent"; }
+
+class OpenWithUnsendableValue : public testing::TestWithParam<UnsendableOpen> {};
+
+TEST_P(OpenWithUnsendableValue, IsRefusedBeforeTheConnectionIsMade)
+{
+    FakeSmtpServer server({greeting()});
+    TSmtpCli client;
+    ClientRecorder recorder(client);
+    setUpClient(client, server);
+    client.AuthType = GetParam().auth;
+    GetParam().spoil(client);
+    client.Open();
+    ASSERT_TRUE(recorder.waitForDone());
+    EXPECT_EQ(recorder.done.back(), (RequestDone{smtpOpen, 500}));
+    EXPECT_EQ(client.ErrorMessage(), refusal(GetParam().value));
+    EXPECT_TRUE(recorder.commands.empty());
+    testing_support::processEventsFor(100);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(client.State(), smtpReady);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OpenWithUnsendableValue, testing::Values(
+    UnsendableOpen{"HeloName", smtpAuthNone, [](TSmtpCli& c) { c.SignOn = "club\r\nMAIL FROM:<injected@example.com>"; }, "SignOn"},
+    UnsendableOpen{"EhloName", smtpAuthLogin, [](TSmtpCli& c) { c.SignOn = "club\n"; }, "SignOn"},
+    UnsendableOpen{"LoginName", smtpAuthLogin, [](TSmtpCli& c) { c.Username = "tim\n"; }, "Username"},
+    UnsendableOpen{"CramMd5Password", smtpAuthCramMD5, [](TSmtpCli& c) { c.Password = "tan\rstaaf"; }, "Password"},
+    UnsendableOpen{"PlainIdentity", smtpAuthPlain, [](TSmtpCli& c) { c.FromName = std::string("club\0tim", 8); }, "FromName"}),
+    [](const testing::TestParamInfo<UnsendableOpen>& c) { return std::string(c.param.name); });
+
+// The single commands check their own values in the same way, after the misuse checks.
+TEST(Conversation, SingleCommandsRefuseUnsendableValuesAfterTheMisuseChecks)
+{
+    FakeSmtpServer server({greeting(), on("HELO", "250 hello\r\n")});
+    TSmtpCli client;
+    ClientRecorder recorder(client);
+    setUpClient(client, server);
+    client.FromName = "from@example.com\nRSET";
+    try {
+        client.MailFrom();
+        ADD_FAILURE() << "no exception";
+    } catch (const SmtpException& e) {
+        EXPECT_STREQ(e.what(), "SMTP component not connected");
+    }
+    const auto run = [&](void (TCustomSmtpClient::*request)()) {
+        const std::size_t before = recorder.done.size();
+        (client.*request)();
+        return recorder.waitForDone(before + 1) ? recorder.done.back() : RequestDone{smtpCustom, 65535};
+    };
+    ASSERT_EQ(run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    EXPECT_EQ(run(&TCustomSmtpClient::MailFrom), (RequestDone{smtpMailFrom, 500}));
+    client.HdrTo = "a@example.com\r\nRSET";
+    EXPECT_EQ(run(&TCustomSmtpClient::Vrfy), (RequestDone{smtpVrfy, 500}));
+    EXPECT_EQ(run(&TCustomSmtpClient::Data), (RequestDone{smtpData, 500}));
+    EXPECT_EQ(client.LastResponse(), refusal("HdrTo"));
+    EXPECT_EQ(client.ErrorMessage(), refusal("FromName")) << "the first failure stays";
+    testing_support::processEventsFor(100);
+    EXPECT_EQ(server.transcript(), (std::vector<std::string>{"HELO tester"}));
 }

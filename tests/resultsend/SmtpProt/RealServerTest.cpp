@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <regex>
 #include <unistd.h>
@@ -317,4 +318,80 @@ TEST(RealServerFaults, AnAttachmentLeftOpenByAnAbortIsClosedAtTheNextMessageAndA
         }
         EXPECT_EQ(openDescriptorsOn(big), 0);
     }
+}
+
+// A value with CR, LF or NUL in a command argument or a header line is refused before MAIL FROM:
+// the request fails with 500 naming the value, the server never sees a part of it, and the
+// same session sends the message once the value is clean.
+struct UnsendableCase {
+    const char* name;
+    std::function<void(TSmtpCli&)> spoil;
+    std::string value;   // as the error names it
+};
+
+void PrintTo(const UnsendableCase& c, std::ostream* out) { *out << c.name; }
+
+class RealServerUnsendableValue : public testing::TestWithParam<UnsendableCase> {};
+
+TEST_P(RealServerUnsendableValue, IsRefusedBeforeMailFromAndTheSessionGoesOn)
+{
+    Session session;
+    session.client.AuthType = smtpAuthLogin;
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    const std::size_t commandsAfterOpen = session.recorder.commands.size();
+    const std::size_t traceAfterOpen = session.recorder.display.size();
+
+    TSmtpCli& client = session.client;
+    const std::string from = client.FromName, hdrFrom = client.HdrFrom, to = client.HdrTo, subject = client.HdrSubject;
+    const platform::StringList recipients = client.RcptName();
+    GetParam().spoil(client);
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 500}));
+    EXPECT_EQ(client.ErrorMessage(), "500 CR, LF or NUL in " + GetParam().value + ": the request is not sent");
+    EXPECT_EQ(client.LastResponse(), client.ErrorMessage());
+    EXPECT_EQ(session.recorder.commands.size(), commandsAfterOpen) << "sent: " << session.recorder.commands.back();
+    EXPECT_EQ(session.recorder.display.size(), traceAfterOpen) << "traced: " << session.recorder.display.back();
+
+    client.FromName = from;
+    client.HdrFrom = hdrFrom;
+    client.HdrTo = to;
+    client.HdrSubject = subject;
+    client.HdrCc.clear();
+    client.HdrReplyTo.clear();
+    client.HdrReturnPath.clear();
+    client.HdrSender.clear();
+    client.CharSet = "iso-8859-1";
+    client.SetRcptName(&recipients);
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 0})) << client.ErrorMessage();
+    testing_support::processEventsFor(100);
+    const auto messages = session.server.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rcptTos, (std::vector<std::string>{"first@centre.test", "second@centre.test"}));
+    EXPECT_EQ(messages[0].raw.find("Injected"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RealServerUnsendableValue, testing::Values(
+    UnsendableCase{"LineFeedInTheEnvelopeSender", [](TSmtpCli& c) { c.FromName = "club@example.com\nX-Injected: yes"; }, "FromName"},
+    UnsendableCase{"CrLfInTheFromHeader", [](TSmtpCli& c) { c.HdrFrom = "Club <club@example.com>\r\nX-Injected: yes"; }, "HdrFrom"},
+    UnsendableCase{"TrailingLineFeedInTheFromHeader", [](TSmtpCli& c) { c.HdrFrom = "club@example.com\n"; }, "HdrFrom"},
+    UnsendableCase{"EndOfDataInTheSubject", [](TSmtpCli& c) { c.HdrSubject = "Uitslag\r.\r\nRSET"; }, "HdrSubject"},
+    UnsendableCase{"NulInTheSender", [](TSmtpCli& c) { c.HdrSender = std::string("club\0X-Injected", 15); }, "HdrSender"},
+    UnsendableCase{"LineBreakInTo", [](TSmtpCli& c) { c.HdrTo = "first@centre.test\r\nX-Injected: yes"; }, "HdrTo"},
+    UnsendableCase{"LineBreakInCc", [](TSmtpCli& c) { c.HdrCc = "\n"; }, "HdrCc"},
+    UnsendableCase{"LineBreakInReplyTo", [](TSmtpCli& c) { c.HdrReplyTo = "a@b.test\nX-Injected: yes"; }, "HdrReplyTo"},
+    UnsendableCase{"LineBreakInReturnPath", [](TSmtpCli& c) { c.HdrReturnPath = "a@b.test\nX-Injected: yes"; }, "HdrReturnPath"},
+    UnsendableCase{"LineBreakInTheCharSet", [](TSmtpCli& c) { c.CharSet = "utf-8\"\r\nX-Injected: \"yes"; }, "CharSet"},
+    UnsendableCase{"CommandInTheSecondRecipient",
+                   [](TSmtpCli& c) { c.RcptName()[1] = "second@centre.test>\r\nRCPT TO:<injected@centre.test"; }, "RcptName line 2"}),
+    [](const testing::TestParamInfo<UnsendableCase>& c) { return std::string(c.param.name); });
+
+// What stands around an envelope address is no part of its command: it is trimmed there as before.
+TEST(RealServerUnsendable, ALineEndAroundAnEnvelopeAddressIsTrimmedAsBefore)
+{
+    Session session;
+    session.client.FromName = "\r\nclub@example.com\r\n";
+    session.client.RcptName()[0] = "first@centre.test\r\n";
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 0})) << session.client.ErrorMessage();
+    ASSERT_TRUE(waitUntil([&] { return session.server.messages().size() == 1; }));
+    EXPECT_EQ(session.server.message(0).mailFrom, "club@example.com");
 }
