@@ -8,7 +8,6 @@
 #include "platform/text/FileNameText.h"
 #include "ui_Instel.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QStyle>
