@@ -11,7 +11,6 @@
 #include "platform/text/FileNameText.h"
 #include "ui_Instel.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>

@@ -45,6 +45,9 @@ FileSaving::FileSaving(std::filesystem::path file)
     : file_(std::move(file))
     , target_(whereTheContentGoes(file_))
 {
+    // A file its owner made read-only stays as it is, as it did when it was written in place.
+    if (::access(target_.c_str(), W_OK) != 0 && errno == EACCES)
+        fail("Cannot create file", EACCES);
     for (unsigned attempt = 0; descriptor_ < 0; ++attempt) {
         temporary_ = temporaryName(target_, attempt);
         // 0666: the umask gives a new file the permissions that writing it in place gave.

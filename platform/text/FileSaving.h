@@ -5,7 +5,7 @@
 // synced to the disk does the temporary take the file's name, in one rename. Until then the old
 // file is untouched, and any failure removes the temporary. A file that is a symbolic link is
 // saved where the link points; a file that is there keeps its permissions, a new one gets those
-// the umask leaves.
+// the umask leaves, and a file the user may not write is not replaced.
 
 #include <filesystem>
 #include <string>

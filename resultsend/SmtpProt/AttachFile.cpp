@@ -1,6 +1,7 @@
 #include "resultsend/SmtpProt/AttachFile.h"
 
 #include "platform/files/Paths.h"
+#include "platform/text/FileNameText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,7 +23,7 @@ void TAttachFile::fail(const char* what, int errnoValue) const
     case EACCES: case EPERM: case EISDIR: reason = "File access denied"; break;
     default: reason = std::string("I/O error while ") + what + ": " + std::strerror(errnoValue); break;
     }
-    throw InOutError(reason + " '" + name_ + "'");
+    throw InOutError(reason + " '" + platform::fileNameInMessage(name_) + "'");
 }
 
 void TAttachFile::open(const std::string& name)

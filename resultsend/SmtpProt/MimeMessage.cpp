@@ -3,6 +3,7 @@
 #include "resultsend/SmtpProt/SmtpProt.h"
 
 #include "platform/files/Paths.h"
+#include "platform/text/FileNameText.h"
 #include "resultsend/SmtpProt/Trim.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ void TSmtpCli::SetEMailFiles(const platform::StringList* Value)
         if (name.empty())
             continue;
         if (!platform::fileExists(name))
-            throw SmtpException("File not found '" + name + "'");
+            throw SmtpException("File not found '" + platform::fileNameInMessage(name) + "'");
         emailFiles_.add(name);
     }
 }

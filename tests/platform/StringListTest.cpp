@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::StringList;
 using testing_support::readFile;
@@ -132,4 +133,17 @@ TEST(StringList, LoadsOnlyARegularFile)
             EXPECT_EQ(std::string(error.what()), (dir / name).string() + ": not a regular file");
         }
     }
+}
+
+TEST(StringList, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the super-user may write every file";
+    TempDir dir;
+    writeFile(dir / "Tessik.cfg", "old\r\n");
+    chmod((dir / "Tessik.cfg").c_str(), 0444);
+    StringList list;
+    list.add("new");
+    EXPECT_THROW(list.saveToFile(dir / "Tessik.cfg"), platform::FileError);
+    EXPECT_EQ(readFile(dir / "Tessik.cfg"), "old\r\n");
 }

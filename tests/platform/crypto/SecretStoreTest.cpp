@@ -226,3 +226,34 @@ TEST(SecretStore, TheUsersKeyFileLiesInTheConfigurationFolder)
         EXPECT_EQ(SecretStore::userKeyFile("Pellora"), std::filesystem::path("/home/tim/.config/Welmor/Pellora.key"));
     }
 }
+
+// A HOME whose name is not ASCII, or not even UTF-8, holds the key like any other; a message names
+// it as a window shows it, in the Windows-1252 text of every message.
+TEST(SecretStore, AHomeOfAnyNameHoldsTheKeyAndMessagesNameItAsShown)
+{
+    for (const std::string name : {"José", "caf\xE9"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        ScopedEnvironment home("HOME", (dir / name).c_str());
+        ScopedEnvironment unset("XDG_CONFIG_HOME", nullptr);
+        const auto keyFile = SecretStore::userKeyFile("Pellora");
+        ASSERT_EQ(keyFile, dir / name / ".config" / "Welmor" / "Pellora.key");
+        std::string line;
+        {
+            SecretStore store(keyFile);
+            line = store.protect("geheim");
+        }
+        EXPECT_EQ(SecretStore(keyFile).reveal(line), "geheim");
+
+        ::chmod(keyFile.c_str(), 0644);
+        try {
+            SecretStore(keyFile).reveal(line);
+            ADD_FAILURE() << "revealed with a key others may read";
+        } catch (const SecretStoreError& error) {
+            const std::string shown = name == "José" ? "Jos\xE9" : "caf?";
+            EXPECT_NE(std::string(error.what()).find(dir.path().string() + "/" + shown + "/.config"), std::string::npos)
+                << error.what();
+        }
+        std::filesystem::remove_all(dir / name);   // QTemporaryDir cannot remove a name that is not UTF-8
+    }
+}
