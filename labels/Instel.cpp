@@ -66,9 +66,9 @@ TfmInstellingen::TfmInstellingen(platform::Printer& printer, TfmHoofd& fmHoofd, 
         QFont bold = edit->font();
         bold.setBold(true);
         edit->setFont(bold);
-        if (edit->isReadOnly())
+        if (edit->isReadOnly()) {
             setTextColour(*edit, QPalette::Base, edit->palette().color(QPalette::Button));
-        else {
+        } else {
             keepTypingLimit(*edit);
             platform::dropInsertedLineEnds(*edit);
         }

@@ -3,9 +3,26 @@
 #include "platform/text/ControlCharacters.h"
 #include "resultsend/FieldCheck.h"
 
+#include <sodium.h>
+
 #include <stdexcept>
 
 namespace resultsend {
+
+namespace {
+
+// Zeroes every byte the string holds, up to its capacity, and leaves it empty. Growing it to its
+// capacity moves nothing, and makes all of its buffer its text.
+void wipe(std::string& secret)
+{
+    secret.resize(secret.capacity());
+    sodium_memzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+} // namespace
+
+SenderSettings::~SenderSettings() { wipe(password); }
 
 StoredSettings settingsFromLines(const platform::StringList& lines, platform::crypto::SecretStore& secrets)
 {
@@ -21,10 +38,12 @@ StoredSettings settingsFromLines(const platform::StringList& lines, platform::cr
             s.password = line7;
         } else {
             try {
-                if (auto password = secrets.reveal(line7))
-                    s.password = std::move(*password);
-                else
+                if (auto password = secrets.reveal(line7)) {
+                    s.password = *password;
+                    wipe(*password);
+                } else {
                     stored.unreadablePassword = line7;
+                }
             } catch (const platform::crypto::SecretStoreError& error) {
                 stored.unreadablePassword = line7;
                 stored.passwordProblem = error.what();

@@ -30,6 +30,14 @@ struct SenderSettings {
     std::string serverPort;
     bool authenticationRequired = false;
     std::string password;
+
+    SenderSettings() = default;
+    SenderSettings(const SenderSettings&) = default;
+    SenderSettings(SenderSettings&&) = default;
+    SenderSettings& operator=(const SenderSettings&) = default;
+    SenderSettings& operator=(SenderSettings&&) = default;
+    // Wipes the password's memory (sodium_memzero) before it is freed, also what a move left in it.
+    ~SenderSettings();
 };
 
 struct StoredSettings {

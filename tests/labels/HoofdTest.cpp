@@ -1,9 +1,8 @@
 #include "platform/print/PrinterError.h"
 #include "platform/settings/RegistryKey.h"
 #include "tests/labels/TessikFixture.h"
+#include "tests/support/Accessibility.h"
 #include "tests/support/PdfOutput.h"
-
-#include <QAccessible>
 
 #include <algorithm>
 #include <filesystem>
@@ -44,15 +43,8 @@ TEST_F(TessikTest, AScreenReaderMeetsTheMainWindowAndTheDialogWithTheirCaptions)
 {
     writeClub();
     start();
-    const std::pair<QWidget*, QAccessible::Role> forms[] = {{&program->fmHoofd, QAccessible::Window},
-                                                            {&program->fmInstellingen, QAccessible::Dialog}};
-    for (const auto& [window, role] : forms) {
-        SCOPED_TRACE(window->metaObject()->className());
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->role(), role);
-        EXPECT_EQ(accessible->text(QAccessible::Name), window->windowTitle());
-    }
+    testing_support::expectAnnouncedAs(program->fmHoofd, QAccessible::Window);
+    testing_support::expectAnnouncedAs(program->fmInstellingen, QAccessible::Dialog);
     EXPECT_EQ(program->fmInstellingen.windowTitle(), QStringLiteral("Instellingen voor etiketten"));
 }
 

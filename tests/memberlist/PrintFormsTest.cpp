@@ -2,6 +2,7 @@
 #include "platform/gui/ScreenCursor.h"
 #include "platform/settings/RegistryKey.h"
 #include "tests/memberlist/MemberTableFixture.h"
+#include "tests/support/Accessibility.h"
 #include "tests/support/CupsServer.h"
 #include "tests/support/Files.h"
 #include "tests/support/ModalWatcher.h"
@@ -12,7 +13,6 @@
 #include "ui_PrintIns.h"
 #include "ui_PrintSch.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -167,12 +167,11 @@ TEST(PrintForms, TheListIsPrintedAndSavedWithEveryCharacterAsTheTableHoldsIt)
     writeMemberTable(dir.path(), {basicMember("0012", "0001", "Van\xA0" "Dam"), basicMember("0012", "0002", "De\xA0Vries")});
     writeAssociationTable(dir.path(), {{"0012", "De\xA0Snelle Duif", "Ergenshuizen", "Afd. 7"}});
     RecordingCanvas recorder;
-    Ravmoor program(platform::PrintTarget::output(recorder));
-    auto& ui = program.fmHoofd.controls();
     ModalWatcher watcher;
+    Ravmoor program(platform::PrintTarget::output(recorder));
+    program.fmHoofd.controls().clbVelden->setChecked(2, true);   // Naam
     program.fmHoofd.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.fmHoofd));
-    ui.clbVelden->setChecked(2, true);   // Naam
 
     std::vector<std::string> shown;
     watcher.then([&](QWidget* w) {
@@ -192,7 +191,7 @@ TEST(PrintForms, TheListIsPrintedAndSavedWithEveryCharacterAsTheTableHoldsIt)
     watcher.then(settingsDialog([](TfmPrinterInstellingen& d) { d.controls().chkNaarBestand->setChecked(true); }));
     watcher.then(saveAs(dir / "ledenlijst"));
     watcher.then(ModalWatcher::clickOk());
-    QTest::mouseClick(ui.bbSelecteerLeden, Qt::LeftButton);
+    QTest::mouseClick(program.fmHoofd.controls().bbSelecteerLeden, Qt::LeftButton);
 
     const std::vector<std::string> expected = {
         "Vereniging: 0012 De\xA0Snelle Duif           Ergenshuizen        Afd. 7              ", "",
@@ -214,16 +213,9 @@ TEST(PrintForms, AScreenReaderMeetsTheMainWindowAndBothDialogsWithTheirCaptions)
     RecordingCanvas recorder;
     Ravmoor program(platform::PrintTarget::output(recorder));
     program.fmAfdrukScherm.setWindowTitle(QStringLiteral("Ledenlijst"));
-    const std::pair<QWidget*, QAccessible::Role> forms[] = {{&program.fmHoofd, QAccessible::Window},
-                                                            {&program.fmAfdrukScherm, QAccessible::Dialog},
-                                                            {&program.fmPrinterInstellingen, QAccessible::Dialog}};
-    for (const auto& [form, role] : forms) {
-        SCOPED_TRACE(form->metaObject()->className());
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->role(), role);
-        EXPECT_EQ(accessible->text(QAccessible::Name), form->windowTitle());
-    }
+    testing_support::expectAnnouncedAs(program.fmHoofd, QAccessible::Window);
+    testing_support::expectAnnouncedAs(program.fmAfdrukScherm, QAccessible::Dialog);
+    testing_support::expectAnnouncedAs(program.fmPrinterInstellingen, QAccessible::Dialog);
     EXPECT_EQ(program.fmHoofd.windowTitle(), QStringLiteral("Afdrukmenu leden  [Versie 1.07]"));
 }
 

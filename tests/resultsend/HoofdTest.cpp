@@ -2,12 +2,12 @@
 #include "platform/crypto/SecretStore.h"
 #include "platform/gui/MessageBoxes.h"
 #include "tests/resultsend/PelloraRun.h"
+#include "tests/support/Accessibility.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
 #include "tests/support/ModalWatcher.h"
 #include "ui_Hoofd.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -75,10 +75,8 @@ TEST(PelloraHoofd, StartsWithItsCaptionControlsAndEmptyFieldsWithoutASettingsFil
 TEST(PelloraHoofd, AScreenReaderMeetsTheWindowWithItsCaption)
 {
     PelloraRun run;
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&run.form());
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::Window);
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Uitslag verzender  [Versie 3.01]"));
+    testing_support::expectAnnouncedAs(run.form(), QAccessible::Window);
+    EXPECT_EQ(run.form().windowTitle(), QStringLiteral("Uitslag verzender  [Versie 3.01]"));
 }
 
 TEST(PelloraHoofd, ReadsSevenOfNineLinesSavesSevenAtEveryCloseRequestAndProtectsThePassword)
