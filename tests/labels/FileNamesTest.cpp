@@ -100,7 +100,6 @@ TEST_F(TessikTest, AConfigurationInAFolderOfAnyNameIsReadAndSavedFromTheCommandL
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
         EXPECT_EQ(watcher.shown().size(), before + 1);   // the file dialog only
         program.reset();
-        std::filesystem::remove_all(home / folder);   // QTemporaryDir cannot remove a name that is not UTF-8
     }
 }
 

@@ -100,8 +100,6 @@ TEST(RavmoorFileNames, AClubFolderWithAnAccentOrAByteThatIsNotUtf8StartsAndSaves
         ASSERT_EQ(watcher.shown().size(), 1u);   // only: there is no label printer
         EXPECT_EQ(watcher.shown()[0].text, QStringLiteral("Het programma \"Tessik\" kon niet worden gevonden"));
         EXPECT_EQ(readFile(club / "Adressen.txt").size(), 2u * 93);
-        std::filesystem::current_path(dir.path());
-        std::filesystem::remove_all(club);   // QTemporaryDir cannot remove a name that is not UTF-8
     }
 }
 

@@ -39,8 +39,6 @@ TEST_P(PathsCase, FindsTheFileWhateverItsCase)
     for (const std::string& file : row.onDisk)
         testing_support::writeFile(dir / file, file);
     EXPECT_EQ(platform::filePath(row.asked).string(), row.found);
-    for (const std::string& file : row.onDisk)   // QTemporaryDir cannot remove a name that is not UTF-8
-        std::filesystem::remove(dir / file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PathsCase, testing::Values(

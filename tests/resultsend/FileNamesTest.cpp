@@ -66,7 +66,6 @@ TEST(PelloraFileNames, ARaceFileFromTheCommandLineInAFolderOfAnyNameArrivesByteE
         EXPECT_EQ(run.ui().edBestandsnaam->text(), QFile::decodeName(race.c_str()));
         EXPECT_TRUE(sentAttachment(run, watcher, server) == kRaceBytes);
         run.form().close();
-        std::filesystem::remove_all(dir / folder);   // QTemporaryDir cannot remove a name that is not UTF-8
     }
 }
 

@@ -12,6 +12,13 @@ TempDir::TempDir()
     path_ = std::filesystem::path(dir_.path().toStdString());
 }
 
+TempDir::~TempDir()
+{
+    // QTemporaryDir cannot remove a name that is not UTF-8; std::filesystem takes names as bytes.
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
 CurrentDirectory::CurrentDirectory(const std::filesystem::path& directory)
     : previous_(std::filesystem::current_path())
 {

@@ -254,6 +254,5 @@ TEST(SecretStore, AHomeOfAnyNameHoldsTheKeyAndMessagesNameItAsShown)
             EXPECT_NE(std::string(error.what()).find(dir.path().string() + "/" + shown + "/.config"), std::string::npos)
                 << error.what();
         }
-        std::filesystem::remove_all(dir / name);   // QTemporaryDir cannot remove a name that is not UTF-8
     }
 }
