@@ -99,15 +99,16 @@ TEST(PelloraCoreDump, AnAbortedPelloraWritesNoCoreFileIntoTheClubFolder)
 
     const pid_t pid = startWithCoreFiles(testing_support::buildDir() / "resultsend" / "Pellora", club.path());
     ASSERT_GT(pid, 0);
-    // Its own limit, once it has set it: no core of any size, and no way to raise it again.
+    // Its own limit, once it has set it: no core of any size, and no way to raise it again. (A
+    // sanitizer's start-up may set the soft limit to 0 before; the hard one is the program's.)
+    const std::pair<std::string, std::string> none{"0", "0"};
     std::optional<std::pair<std::string, std::string>> limits;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((!limits || limits->first != "0") && std::chrono::steady_clock::now() < deadline) {
+    while (limits != none && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         limits = coreLimits(pid);
     }
-    ASSERT_TRUE(limits);
-    EXPECT_EQ(*limits, (std::pair<std::string, std::string>{"0", "0"}));
+    ASSERT_EQ(limits, none);
     // A process that is not dumpable has its /proc entries owned by root, which only tells when
     // the test does not run as root.
     if (geteuid() != 0) {
