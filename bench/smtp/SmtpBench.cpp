@@ -258,6 +258,7 @@ int main(int argc, char** argv)
             if (haveSwaks)
                 report("swaks --data", summarise(swaks), curlSummary);
             report("Python smtplib", summarise(smtplib), curlSummary);
+            std::fflush(stdout);
         }
         std::filesystem::remove_all(stored);
         if (megabytes > 0)

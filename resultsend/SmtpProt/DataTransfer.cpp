@@ -1,5 +1,5 @@
-// The DATA step: the header lines, the body line by line as the socket drains (one line in the
-// socket at a time), the transparency dot, the closing ".", and the "Date: " text.
+// The DATA step: the header lines, the body line by line as the socket drains (a block of lines
+// per data-sent event), the transparency dot, the closing ".", and the "Date: " text.
 #include "resultsend/SmtpProt/SmtpProt.h"
 
 #include "platform/net/AsyncSocket.h"
@@ -153,7 +153,8 @@ void TCustomSmtpClient::DataNext()
     ExecAsync(smtpData, ".", {250}, nullptr);
 }
 
-// Queues one line and its CR LF; the next line is produced when the socket reports it sent.
+// Queues one line and its CR LF; the lines after it follow in the same block, or when the socket
+// reports the block sent.
 // Every line that begins with "." in the data stream goes out with one more "." in front (the
 // transparency rule of SMTP), also one that begins after a CR LF inside the line or a header line:
 // a "." alone would otherwise end the message early and turn the rest into commands.
