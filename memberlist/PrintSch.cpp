@@ -2,6 +2,7 @@
 
 #include "memberlist/ListPrinting.h"
 #include "memberlist/PrintIns.h"
+#include "platform/files/Paths.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/ScreenCursor.h"
 #include "platform/text/Cp1252.h"
@@ -86,11 +87,13 @@ void TfmAfdrukScherm::BewaarAlsBestand()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const std::string name = dialog.selectedFiles().constFirst().toStdString() + ".txt";
+    const QString chosen = dialog.selectedFiles().constFirst() + QStringLiteral(".txt");
 
     platform::setScreenCursor(platform::Cursor::Hourglass);
     bool saved = false;
     try {
+        // As any file the program writes, the list replaces a file of its name in another case.
+        const std::filesystem::path name = platform::withFoundCase(platform::chosenFileName(chosen));
         platform::StringList list;
         for (std::string& line : lines())
             list.add(std::move(line));

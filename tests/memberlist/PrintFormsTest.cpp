@@ -153,10 +153,18 @@ TEST(PrintForms, SavingAddsTxtAlwaysReplacesWithoutAskingAndReportsAFailure)
     EXPECT_EQ(watcher.shown()[3].text, QStringLiteral("Het bestand kon niet worden opgeslagen!"));
     EXPECT_EQ(platform::screenCursor(), platform::Cursor::Default);
 
+    // A file of the name in another case is replaced, not joined by a second one.
+    testing_support::writeFile(club.dir / "LEDEN.TXT", "oud");
+    watcher.then(saveAs(club.dir / "leden"));
+    watcher.then(ModalWatcher::clickOk());
+    program.fmAfdrukScherm.BewaarAlsBestand();
+    EXPECT_EQ(testing_support::readFile(club.dir / "LEDEN.TXT"), "een\r\ntwee\r\n");
+    EXPECT_FALSE(std::filesystem::exists(club.dir / "leden.txt"));
+
     // Cancelling the save dialog does nothing and says nothing.
     watcher.then(closeWindow());
     program.fmAfdrukScherm.BewaarAlsBestand();
-    EXPECT_EQ(watcher.shown().size(), 5u);
+    EXPECT_EQ(watcher.shown().size(), 7u);
 }
 
 TEST(PrintForms, TheListIsPrintedAndSavedWithEveryCharacterAsTheTableHoldsIt)
