@@ -44,7 +44,6 @@ struct Job {
     platform::Printer printer{platform::PrintTarget::output(recorder)};
     LabelSettings settings;
     platform::StringList layout;
-    platform::StringList loaded;
 
     Job()
     {
@@ -58,7 +57,7 @@ struct Job {
         for (const std::string& line : addresses)
             lines.add(line);
         lines.saveToFile(dir / "Adressen.txt");
-        return printLabelSheets(printer, settings, layout, dir / "Adressen.txt", loaded);
+        return printLabelSheets(printer, settings, layout, dir / "Adressen.txt");
     }
     std::vector<CanvasCall> drawn() const { return recorder.calls(Kind::TextOut); }
     std::vector<std::string> drawnTexts() const
@@ -79,7 +78,6 @@ TEST(LabelPrinting, ThirteenLabelsThreeAcrossFourDownFillOnePageAndOneMore)
     job.settings.LetterGrootte = 10;
     const LabelScale scale = job.print(members(13));
     EXPECT_EQ(scale.SchaalX, 10.0f);
-    EXPECT_EQ(job.loaded.count(), 13u);
 
     const auto& calls = job.recorder.calls();
     ASSERT_GE(calls.size(), 2u);
@@ -267,8 +265,7 @@ TEST(LabelPrinting, AnErrorAfterTheJobHasBegunDropsTheJobAndTheNextPrintRuns)
 
     // An address file that cannot be read, once the job has begun.
     job.recorder.clear();
-    platform::StringList untouched;
-    EXPECT_THROW(printLabelSheets(job.printer, job.settings, job.layout, job.dir / "weg.txt", untouched),
+    EXPECT_THROW(printLabelSheets(job.printer, job.settings, job.layout, job.dir / "weg.txt"),
                  platform::FileError);
     EXPECT_EQ(job.recorder.log(), (std::vector<std::string>{
         "beginJob(\"Printer\", \"Tessik\", portrait)", "setFont(\"Lucida Console\", 8)", "abortJob()"}));
