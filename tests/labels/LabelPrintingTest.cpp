@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace labels;
 using testing_support::CanvasCall;
 using testing_support::RecordingCanvas;
@@ -274,4 +276,22 @@ TEST(LabelPrinting, AnErrorAfterTheJobHasBegunDropsTheJobAndTheNextPrintRuns)
     job.layout.clear();
     job.print(members(1));
     EXPECT_EQ(job.recorder.calls().back(), CanvasCall::endJob());
+}
+
+// The address file is read as the labels are drawn: an error while it is read drops the job as
+// well. /proc/self/mem opens as a regular file, but its first bytes (address 0) cannot be read.
+TEST(LabelPrinting, AnAddressFileThatFailsToReadDropsTheJob)
+{
+    if (::access("/proc/self/mem", R_OK) != 0)
+        GTEST_SKIP() << "/proc/self/mem cannot be read here";
+    Job job;
+    try {
+        printLabelSheets(job.printer, job.settings, job.layout, "/proc/self/mem");
+        FAIL() << "no error";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot read file \"/proc/self/mem\": Input/output error");
+    }
+    EXPECT_EQ(job.recorder.calls().back(), CanvasCall::abortJob());
+    EXPECT_EQ(job.recorder.count(Kind::EndJob), 0);
+    EXPECT_FALSE(job.printer.printing());
 }

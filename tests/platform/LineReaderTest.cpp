@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,10 +102,8 @@ TEST(LineReader, RefusesAMissingFileAPipeAndAFolder)
 // /proc/self/mem is a regular file whose first bytes (address 0) cannot be read.
 TEST(LineReader, AReadErrorNamesTheFile)
 {
-    const int probe = ::open("/proc/self/mem", O_RDONLY);
-    if (probe < 0)
-        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
-    ::close(probe);
+    if (::access("/proc/self/mem", R_OK) != 0)
+        GTEST_SKIP() << "/proc/self/mem cannot be read here";
     LineReader reader("/proc/self/mem");
     try {
         reader.next();
