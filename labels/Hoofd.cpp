@@ -116,8 +116,7 @@ void TfmHoofd::DrukEtikettenAf()
         platform::showMessage(QStringLiteral("Adressenbestand %1 niet gevonden").arg(platform::shownFileName(addressFile)));
         return;
     }
-    const LabelScale scale =
-        printLabelSheets(printer_, instellingen, LayoutRegels, platform::filePath(addressFile), AdresRegels);
+    const LabelScale scale = printLabelSheets(printer_, instellingen, LayoutRegels, platform::filePath(addressFile));
     SchaalX = scale.SchaalX;
     SchaalY = scale.SchaalY;
 }

@@ -43,9 +43,9 @@ public:
     std::string InstellingenBestand;
     // Counts, measures, font and files; all 0 or empty until the window is first shown.
     LabelSettings instellingen;
-    // The layout of the last print that found its layout file, and its addresses.
+    // The layout of the last print that found its layout file. The addresses are read as their
+    // labels are printed and not kept.
     platform::StringList LayoutRegels;
-    platform::StringList AdresRegels;
     // The lines of the configuration file read last.
     platform::StringList InstellingRegels;
     // The directory and drive that were current when the window was created.

@@ -2,6 +2,7 @@
 
 #include "labels/Layout.h"
 #include "platform/print/PrintJobGuard.h"
+#include "platform/text/LineReader.h"
 
 namespace labels {
 
@@ -53,7 +54,7 @@ void cutToWidth(platform::Canvas& canvas, std::string& text, float width)
 namespace {
 
 void drawLabel(platform::Canvas& canvas, const LabelMeasures& measures, const platform::StringList& layout,
-               const std::string& address, int column, int row)
+               std::string_view address, int column, int row)
 {
     for (std::size_t l = 0; l < layout.count(); ++l) {
         const int line = static_cast<int>(l);
@@ -69,7 +70,7 @@ void drawLabel(platform::Canvas& canvas, const LabelMeasures& measures, const pl
 } // namespace
 
 LabelScale printLabelSheets(platform::Printer& printer, LabelSettings settings, platform::StringList layout,
-                            const std::filesystem::path& addressFile, platform::StringList& addressLines)
+                            const std::filesystem::path& addressFile)
 {
     // The orientation first: while another job runs the printer refuses it, and the running
     // job's title and font stay as they are.
@@ -85,13 +86,13 @@ LabelScale printLabelSheets(platform::Printer& printer, LabelSettings settings, 
     platform::PrintJobGuard job(printer);
     const LabelScale scale = labelScale(printer.pageWidth(), printer.pageHeight());
     const LabelMeasures measures = labelMeasures(settings, scale);
-    addressLines.loadFromFile(addressFile);
+    platform::LineReader addresses(addressFile);
 
     LabelGridWalk walk(settings.AantalHorizontaal, settings.AantalVerticaal);
-    for (const std::string& address : addressLines) {
+    while (const auto address = addresses.next()) {
         if (walk.next())
             printer.newPage();
-        drawLabel(canvas, measures, layout, address, walk.column(), walk.row());
+        drawLabel(canvas, measures, layout, *address, walk.column(), walk.row());
     }
     job.end();
     return scale;

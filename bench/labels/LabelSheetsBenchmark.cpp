@@ -28,12 +28,11 @@ int main(int argc, char** argv)
         platform::StringList layout;
         layout.loadFromFile(argv[2]);
         platform::Printer printer(platform::PrintTarget::pdfFile(argv[3]));
-        platform::StringList addresses;
 
         const auto start = std::chrono::steady_clock::now();
-        labels::printLabelSheets(printer, settings, layout, argv[1], addresses);
+        labels::printLabelSheets(printer, settings, layout, argv[1]);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::printf("%zu labels in %.3f s\n", addresses.count(), took.count());
+        std::printf("labels printed in %.3f s\n", took.count());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

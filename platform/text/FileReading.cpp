@@ -19,44 +19,61 @@ namespace {
     throw FileError(std::string(what) + " \"" + fileNameInMessage(file.string()) + "\": " + std::strerror(errnoValue));
 }
 
-struct Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
-
 } // namespace
+
+RegularFile::RegularFile(const std::filesystem::path& file)
+    : file_(file)
+    // Non-blocking, so that opening a named pipe without a writer returns at once; fstat then
+    // refuses it. A regular file reads the same either way.
+    , fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+{
+    if (fd_ < 0)
+        fail("Cannot open file", file, errno);
+    struct stat status {};
+    const int statResult = ::fstat(fd_, &status);
+    const int statErrno = errno;
+    if (statResult != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd_);
+        if (statResult != 0)
+            fail("Cannot open file", file, statErrno);
+        throw FileError(fileNameInMessage(file.string()) + ": not a regular file");
+    }
+    size_ = static_cast<std::size_t>(status.st_size);
+}
+
+RegularFile::~RegularFile()
+{
+    ::close(fd_);
+}
+
+std::size_t RegularFile::read(char* into, std::size_t room)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, room);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            fail("Cannot read file", file_, errno);
+    }
+}
 
 std::string readRegularFile(const std::filesystem::path& file)
 {
-    // Non-blocking, so that opening a named pipe without a writer returns at once; fstat then
-    // refuses it. A regular file reads the same either way.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        fail("Cannot open file", file, errno);
-    const Descriptor open{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        fail("Cannot open file", file, errno);
-    if (!S_ISREG(status.st_mode))
-        throw FileError(fileNameInMessage(file.string()) + ": not a regular file");
+    RegularFile open(file);
     std::string content;
-    content.resize(static_cast<std::size_t>(status.st_size));
+    content.resize(open.size());
     std::size_t got = 0;
     for (;;) {
         char more[4096];
         // Up to the size fstat gave, then on in small steps should the file have grown since.
         const bool inPlace = got < content.size();
-        const ssize_t n = inPlace ? ::read(fd, content.data() + got, content.size() - got)
-                                  : ::read(fd, more, sizeof more);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail("Cannot read file", file, errno);
+        const std::size_t n = inPlace ? open.read(content.data() + got, content.size() - got)
+                                      : open.read(more, sizeof more);
         if (n == 0)
             break;
         if (!inPlace)
-            content.append(more, static_cast<std::size_t>(n));
-        got += static_cast<std::size_t>(n);
+            content.append(more, n);
+        got += n;
     }
     content.resize(got);
     return content;

@@ -2,26 +2,17 @@
 
 #include "platform/text/FileReading.h"
 #include "platform/text/FileSaving.h"
+#include "platform/text/LineReader.h"
 
 namespace platform {
 
 std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
+    while (const auto found = firstLine(text, true)) {
+        lines.emplace_back(found->line);
+        text.remove_prefix(found->length);
     }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
     return lines;
 }
 

@@ -150,7 +150,6 @@ TEST_F(TessikTest, StartAfdrukkenPrintsEveryAddressOnTheLabelSheets)
     EXPECT_EQ(recorder.calls()[1], CanvasCall::setFont({"Courier New", 10, false}));
     EXPECT_EQ(form().SchaalX, 10.0f);
     EXPECT_EQ(form().SchaalY, 10.0f);
-    EXPECT_EQ(form().AdresRegels.count(), 13u);
 }
 
 TEST_F(TessikTest, WithoutAConfigurationTheStartFontPrintsInAFixedPitchFamilyAndColumnsLineUp)

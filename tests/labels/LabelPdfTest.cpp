@@ -27,8 +27,7 @@ TEST(LabelPdf, AMillionCharacterLineStaysWithinItsLabel)
     // Wider than the text engine can add up: its sum of a million advances overflows.
     layout.add(std::string(1000000, 'W') + "<1-6>");
     platform::Printer printer(platform::PrintTarget::pdfFile(dir / "labels.pdf"));
-    platform::StringList loaded;
-    const LabelScale scale = printLabelSheets(printer, settings, layout, dir / "Adressen.txt", loaded);
+    const LabelScale scale = printLabelSheets(printer, settings, layout, dir / "Adressen.txt");
 
     const LabelMeasures measures = labelMeasures(settings, scale);
     const auto words = pdfWords(dir / "labels.pdf");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace labels;
 using testing_support::CanvasCall;
 using testing_support::RecordingCanvas;
@@ -44,7 +46,6 @@ struct Job {
     platform::Printer printer{platform::PrintTarget::output(recorder)};
     LabelSettings settings;
     platform::StringList layout;
-    platform::StringList loaded;
 
     Job()
     {
@@ -58,7 +59,7 @@ struct Job {
         for (const std::string& line : addresses)
             lines.add(line);
         lines.saveToFile(dir / "Adressen.txt");
-        return printLabelSheets(printer, settings, layout, dir / "Adressen.txt", loaded);
+        return printLabelSheets(printer, settings, layout, dir / "Adressen.txt");
     }
     std::vector<CanvasCall> drawn() const { return recorder.calls(Kind::TextOut); }
     std::vector<std::string> drawnTexts() const
@@ -79,7 +80,6 @@ TEST(LabelPrinting, ThirteenLabelsThreeAcrossFourDownFillOnePageAndOneMore)
     job.settings.LetterGrootte = 10;
     const LabelScale scale = job.print(members(13));
     EXPECT_EQ(scale.SchaalX, 10.0f);
-    EXPECT_EQ(job.loaded.count(), 13u);
 
     const auto& calls = job.recorder.calls();
     ASSERT_GE(calls.size(), 2u);
@@ -267,8 +267,7 @@ TEST(LabelPrinting, AnErrorAfterTheJobHasBegunDropsTheJobAndTheNextPrintRuns)
 
     // An address file that cannot be read, once the job has begun.
     job.recorder.clear();
-    platform::StringList untouched;
-    EXPECT_THROW(printLabelSheets(job.printer, job.settings, job.layout, job.dir / "weg.txt", untouched),
+    EXPECT_THROW(printLabelSheets(job.printer, job.settings, job.layout, job.dir / "weg.txt"),
                  platform::FileError);
     EXPECT_EQ(job.recorder.log(), (std::vector<std::string>{
         "beginJob(\"Printer\", \"Tessik\", portrait)", "setFont(\"Lucida Console\", 8)", "abortJob()"}));
@@ -277,4 +276,22 @@ TEST(LabelPrinting, AnErrorAfterTheJobHasBegunDropsTheJobAndTheNextPrintRuns)
     job.layout.clear();
     job.print(members(1));
     EXPECT_EQ(job.recorder.calls().back(), CanvasCall::endJob());
+}
+
+// The address file is read as the labels are drawn: an error while it is read drops the job as
+// well. /proc/self/mem opens as a regular file, but its first bytes (address 0) cannot be read.
+TEST(LabelPrinting, AnAddressFileThatFailsToReadDropsTheJob)
+{
+    if (::access("/proc/self/mem", R_OK) != 0)
+        GTEST_SKIP() << "/proc/self/mem cannot be read here";
+    Job job;
+    try {
+        printLabelSheets(job.printer, job.settings, job.layout, "/proc/self/mem");
+        FAIL() << "no error";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot read file \"/proc/self/mem\": Input/output error");
+    }
+    EXPECT_EQ(job.recorder.calls().back(), CanvasCall::abortJob());
+    EXPECT_EQ(job.recorder.count(Kind::EndJob), 0);
+    EXPECT_FALSE(job.printer.printing());
 }

@@ -1,0 +1,47 @@
+#pragma once
+// Reading a text file line by line, a block at a time, so that a long file is never held whole.
+//
+// A line ends at CR LF, a lone CR or a lone LF; a last line without a line end is kept, and a
+// final line end adds no empty line, so an empty file has no line. Bytes are kept as they are.
+
+#include "platform/text/FileReading.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The first line of `text` and how many bytes it takes with its line end. `complete` says that
+// nothing follows `text`; when more may follow, a line is found only once its end is known (a CR
+// at the end of `text` may be the first half of a CR LF). The line end is looked for from `from`
+// on: the caller knows that the bytes before it hold none.
+struct FirstLine {
+    std::string_view line;
+    std::size_t length;
+};
+std::optional<FirstLine> firstLine(std::string_view text, bool complete, std::size_t from = 0);
+
+class LineReader {
+public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    // Opens `file` as RegularFile does, with its errors; reads `blockSize` bytes at a time.
+    explicit LineReader(const std::filesystem::path& file, std::size_t blockSize = kBlockSize);
+
+    // The next line, valid until the next call; none at the end of the file. Raises FileError
+    // "Cannot read file "<file>": <reason>" when a block cannot be read.
+    std::optional<std::string_view> next();
+
+private:
+    RegularFile file_;
+    std::size_t blockSize_;
+    std::string buffer_; // the bytes read and not yet handed out, from `start_` on
+    std::size_t start_ = 0;
+    std::size_t searched_ = 0; // the unread bytes known to hold no line end, so a long line is searched once
+    bool atEnd_ = false;
+};
+
+} // namespace platform
