@@ -53,7 +53,7 @@ void cutToWidth(platform::Canvas& canvas, std::string& text, float width)
 namespace {
 
 void drawLabel(platform::Canvas& canvas, const LabelMeasures& measures, const platform::StringList& layout,
-               const std::string& address, int column, int row)
+               std::string_view address, int column, int row)
 {
     for (std::size_t l = 0; l < layout.count(); ++l) {
         const int line = static_cast<int>(l);
@@ -90,7 +90,7 @@ LabelScale printLabelSheets(platform::Printer& printer, LabelSettings settings, 
     addressLines = addresses;
 
     LabelGridWalk walk(settings.AantalHorizontaal, settings.AantalVerticaal);
-    for (const std::string& address : addresses) {
+    for (const std::string_view address : addresses) {
         if (walk.next())
             printer.newPage();
         drawLabel(canvas, measures, layout, address, walk.column(), walk.row());

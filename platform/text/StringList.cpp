@@ -3,17 +3,22 @@
 #include "platform/text/FileReading.h"
 #include "platform/text/FileSaving.h"
 
+#include <cstring>
+
 namespace platform {
 
-std::vector<std::string> splitLines(std::string_view text)
+namespace {
+
+// Calls `take` with every line of `text`, split at CR LF, lone CR or lone LF.
+template <typename Take>
+void forEachLine(std::string_view text, Take take)
 {
-    std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
+            take(text.substr(start, i - start));
             i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             start = i;
         } else {
@@ -21,43 +26,125 @@ std::vector<std::string> splitLines(std::string_view text)
         }
     }
     if (start < text.size())
-        lines.emplace_back(text.substr(start));
+        take(text.substr(start));
+}
+
+} // namespace
+
+std::vector<std::string> splitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
 void StringList::loadFromFile(const std::filesystem::path& file)
 {
-    lines_ = splitLines(readRegularFile(file));
+    setText(readRegularFile(file));
 }
 
 void StringList::saveToFile(const std::filesystem::path& file) const
 {
     FileSaving saving(file);
-    // Line by line: a list of many lines is not copied into one text first.
-    for (const auto& line : lines_) {
-        saving.write(line);
-        saving.write("\r\n");
-    }
+    saving.write(allText());
     saving.commit();
-}
-
-std::string StringList::text() const
-{
-    std::size_t size = 0;
-    for (const auto& line : lines_)
-        size += line.size() + 2;
-    std::string result;
-    result.reserve(size);
-    for (const auto& line : lines_) {
-        result += line;
-        result += "\r\n";
-    }
-    return result;
 }
 
 void StringList::setText(std::string_view text)
 {
-    lines_ = splitLines(text);
+    clear();
+    forEachLine(text, [&](std::string_view line) { add(line); });
+}
+
+void StringList::reserve(std::size_t lineCount, std::size_t lineWidth)
+{
+    text_.reserve(text_.size() + lineCount * (lineWidth + 2));
+    lineEnds_.reserve(lineEnds_.size() + lineCount * sizeof(std::size_t));
+}
+
+std::size_t StringList::lineEnd(std::size_t index) const
+{
+    std::size_t end;
+    std::memcpy(&end, lineEnds_.data() + index * sizeof end, sizeof end);
+    return end;
+}
+
+char* StringList::extendByLine(std::size_t width)
+{
+    char* const ends = lineEnds_.extend(sizeof(std::size_t));
+    char* place = nullptr;
+    try {
+        place = text_.extend(width + 2);
+    } catch (...) {
+        lineEnds_.shrink(lineEnds_.size() - sizeof(std::size_t));
+        throw;
+    }
+    place[width] = '\r';
+    place[width + 1] = '\n';
+    const std::size_t end = text_.size();
+    std::memcpy(ends, &end, sizeof end);
+    return place;
+}
+
+void StringList::add(std::string_view line)
+{
+    char* const place = extendByLine(line.size());
+    if (!line.empty())
+        std::memcpy(place, line.data(), line.size());
+}
+
+std::span<char> StringList::appendLine(std::size_t width)
+{
+    char* const place = extendByLine(width);
+    std::memset(place, ' ', width);
+    return {place, width};
+}
+
+void StringList::set(std::size_t index, std::string_view line)
+{
+    const std::size_t start = lineStart(index);
+    const std::size_t oldEnd = lineEnd(index) - 2;
+    const std::size_t oldSize = oldEnd - start;
+    const std::size_t tail = text_.size() - oldEnd;
+    if (line.size() > oldSize) {
+        // `line` may lie in this list's own text, which growing can move: copied first.
+        const std::string copy(line);
+        text_.extend(copy.size() - oldSize);
+        std::memmove(text_.data() + start + copy.size(), text_.data() + oldEnd, tail);
+        std::memcpy(text_.data() + start, copy.data(), copy.size());
+    } else {
+        if (!line.empty())
+            std::memmove(text_.data() + start, line.data(), line.size());
+        std::memmove(text_.data() + start + line.size(), text_.data() + oldEnd, tail);
+        text_.shrink(text_.size() - (oldSize - line.size()));
+    }
+    if (line.size() != oldSize) {
+        for (std::size_t i = index; i < count(); ++i) {
+            const std::size_t end = lineEnd(i) + line.size() - oldSize;
+            std::memcpy(lineEnds_.data() + i * sizeof end, &end, sizeof end);
+        }
+    }
+}
+
+void StringList::clear()
+{
+    text_.clear();
+    lineEnds_.clear();
+}
+
+const std::string_view StringList::operator[](std::size_t index) const
+{
+    const std::size_t start = lineStart(index);
+    return {text_.data() + start, lineEnd(index) - 2 - start};
+}
+
+std::vector<std::string> StringList::lines() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(count());
+    for (std::string_view line : *this)
+        lines.emplace_back(line);
+    return lines;
 }
 
 } // namespace platform

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Values, MailWithUnsendableValue, testing::Values(
     ValueCase{"LineBreakInReturnPath", [](TSmtpCli& c) { c.HdrReturnPath = "a@b.test\nX-Injected: yes"; }, "HdrReturnPath"},
     ValueCase{"LineBreakInTheCharSet", [](TSmtpCli& c) { c.CharSet = "utf-8\"\r\nX-Injected: \"yes"; }, "CharSet"},
     ValueCase{"CommandInTheSecondRecipient",
-              [](TSmtpCli& c) { c.RcptName()[1] = "second@centre.test>\r\nRCPT TO:<injected@centre.test"; }, "RcptName line 2"}),
+              [](TSmtpCli& c) { c.RcptName().set(1, "second@centre.test>\r\nRCPT TO:<injected@centre.test"); }, "RcptName line 2"}),
     [](const testing::TestParamInfo<ValueCase>& c) { return std::string(c.param.name); });
 
 // What a value holds around it is no part of the envelope command: it is trimmed there as
@@ -116,7 +116,7 @@ TEST(UnsendableValue, ALineEndAroundAnEnvelopeAddressIsTrimmedAsBefore)
     ClientRecorder recorder(client);
     setUpClient(client, server.port());
     client.FromName = "\r\nclub@example.com\r\n";
-    client.RcptName()[0] = "first@centre.test\r\n";
+    client.RcptName().set(0, "first@centre.test\r\n");
     client.Open();
     ASSERT_TRUE(recorder.waitForDone(1));
     client.Mail();
