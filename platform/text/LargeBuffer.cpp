@@ -1,6 +1,7 @@
 #include "platform/text/LargeBuffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,13 +14,29 @@ namespace platform {
 
 namespace {
 
-// From this size on a buffer is mapped, in steps of a huge page (2 MB on x86-64 and arm64).
+// From this size on a buffer is mapped, at the start of a huge page (2 MB on x86-64 and arm64),
+// so that the system can back every whole huge page inside it with one. The part after the last
+// whole one has normal pages, so that a buffer reserved a little larger than it is filled takes
+// little more memory than it holds.
 constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-std::size_t roundUp(std::size_t size, std::size_t step)
+// `size` bytes (whole pages) of fresh pages starting at a huge-page boundary. Throws std::bad_alloc.
+char* mapAligned(std::size_t size)
 {
-    return (size + step - 1) / step * step;
+    if (size > SIZE_MAX - kHugePage)
+        throw std::bad_alloc();
+    void* const pages = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(pages);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = aligned + size;   // `size` is a whole number of pages
+    if (aligned > start)
+        munmap(pages, aligned - start);
+    if (start + size + kHugePage > end)
+        munmap(reinterpret_cast<void*>(end), start + size + kHugePage - end);
+    return reinterpret_cast<char*>(aligned);
 }
 
 // Only a hint: without it, or where the system has no huge pages, normal pages come.
@@ -96,23 +113,23 @@ void LargeBuffer::reserve(std::size_t capacity)
         capacity_ = capacity;
         return;
     }
-    const std::size_t mappedSize = roundUp(capacity, kHugePage);
-    void* pages = nullptr;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    capacity = (capacity + page - 1) / page * page;
+    char* const pages = mapAligned(capacity);
     if (mapped_) {
-        pages = mremap(bytes_, capacity_, mappedSize, MREMAP_MAYMOVE);
-        if (pages == MAP_FAILED)
+        // The pages move to the new place as they are, without a copy.
+        if (mremap(bytes_, capacity_, capacity, MREMAP_MAYMOVE | MREMAP_FIXED, pages) == MAP_FAILED) {
+            munmap(pages, capacity);
             throw std::bad_alloc();
+        }
     } else {
-        pages = mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages == MAP_FAILED)
-            throw std::bad_alloc();
         if (size_ != 0)
             std::memcpy(pages, bytes_, size_);
         std::free(bytes_);
     }
-    adviseHugePages(pages, mappedSize);
-    bytes_ = static_cast<char*>(pages);
-    capacity_ = mappedSize;
+    adviseHugePages(pages, capacity);
+    bytes_ = pages;
+    capacity_ = capacity;
     mapped_ = true;
 }
 

@@ -64,25 +64,48 @@ void StringList::reserve(std::size_t lineCount, std::size_t lineWidth)
 
 std::size_t StringList::lineEnd(std::size_t index) const
 {
+    if (oneWidth_)
+        return (index + 1) * (width_ + 2);
     std::size_t end;
     std::memcpy(&end, lineEnds_.data() + index * sizeof end, sizeof end);
     return end;
 }
 
+void StringList::setLineEnd(std::size_t index, std::size_t end)
+{
+    std::memcpy(lineEnds_.data() + index * sizeof end, &end, sizeof end);
+}
+
+void StringList::storeLineEnds()
+{
+    lineEnds_.clear();
+    lineEnds_.extend(count_ * sizeof(std::size_t));
+    for (std::size_t i = 0; i < count_; ++i)
+        setLineEnd(i, (i + 1) * (width_ + 2));
+    oneWidth_ = false;
+}
+
 char* StringList::extendByLine(std::size_t width)
 {
-    char* const ends = lineEnds_.extend(sizeof(std::size_t));
+    if (oneWidth_ && count_ != 0 && width != width_)
+        storeLineEnds();
+    if (!oneWidth_)
+        lineEnds_.extend(sizeof(std::size_t));
     char* place = nullptr;
     try {
         place = text_.extend(width + 2);
     } catch (...) {
-        lineEnds_.shrink(lineEnds_.size() - sizeof(std::size_t));
+        if (!oneWidth_)
+            lineEnds_.shrink(count_ * sizeof(std::size_t));
         throw;
     }
     place[width] = '\r';
     place[width + 1] = '\n';
-    const std::size_t end = text_.size();
-    std::memcpy(ends, &end, sizeof end);
+    if (oneWidth_)
+        width_ = width;
+    else
+        setLineEnd(count_, text_.size());
+    ++count_;
     return place;
 }
 
@@ -102,6 +125,8 @@ std::span<char> StringList::appendLine(std::size_t width)
 
 void StringList::set(std::size_t index, std::string_view line)
 {
+    if (oneWidth_ && line.size() != width_)
+        storeLineEnds();
     const std::size_t start = lineStart(index);
     const std::size_t oldEnd = lineEnd(index) - 2;
     const std::size_t oldSize = oldEnd - start;
@@ -119,10 +144,8 @@ void StringList::set(std::size_t index, std::string_view line)
         text_.shrink(text_.size() - (oldSize - line.size()));
     }
     if (line.size() != oldSize) {
-        for (std::size_t i = index; i < count(); ++i) {
-            const std::size_t end = lineEnd(i) + line.size() - oldSize;
-            std::memcpy(lineEnds_.data() + i * sizeof end, &end, sizeof end);
-        }
+        for (std::size_t i = index; i < count_; ++i)
+            setLineEnd(i, lineEnd(i) + line.size() - oldSize);
     }
 }
 
@@ -130,6 +153,9 @@ void StringList::clear()
 {
     text_.clear();
     lineEnds_.clear();
+    count_ = 0;
+    oneWidth_ = true;
+    width_ = 0;
 }
 
 const std::string_view StringList::operator[](std::size_t index) const

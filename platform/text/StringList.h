@@ -9,8 +9,9 @@
 // no byte-order mark.
 //
 // The lines are held as the file holds them, one after another in one buffer, each followed by
-// CR LF, beside the place where each ends: a list of a million lines is two allocations, not a
-// million, and is saved in one write. A line read from the list is a view into that buffer, valid
+// CR LF, beside the place where each ends; while all lines are equally long, as those of the
+// address file are, their ends follow from their width and are not stored. A list of a million
+// lines is one or two allocations, not a million, and is saved in one write. A line read from the list is a view into that buffer, valid
 // until the list next changes.
 
 #include "platform/text/LargeBuffer.h"
@@ -53,7 +54,7 @@ public:
     void set(std::size_t index, std::string_view line);
     void clear();
 
-    std::size_t count() const { return lineEndCount(); }
+    std::size_t count() const { return count_; }
     bool empty() const { return count() == 0; }
     // A const view, so that assigning to it, which would change nothing, does not compile.
     const std::string_view operator[](std::size_t index) const;
@@ -97,15 +98,20 @@ public:
 
 private:
     std::string_view allText() const { return {text_.data(), text_.size()}; }
-    std::size_t lineEndCount() const { return lineEnds_.size() / sizeof(std::size_t); }
     // Where line `index` ends in text_, after its CR LF.
     std::size_t lineEnd(std::size_t index) const;
     std::size_t lineStart(std::size_t index) const { return index == 0 ? 0 : lineEnd(index - 1); }
     // Adds `width` bytes and a CR LF to the text and returns where the bytes start.
     char* extendByLine(std::size_t width);
+    // Stores the end of every line, for lines that are no longer all of one width.
+    void storeLineEnds();
+    void setLineEnd(std::size_t index, std::size_t end);
 
-    LargeBuffer text_;       // every line followed by CR LF
-    LargeBuffer lineEnds_;   // a std::size_t for every line
+    LargeBuffer text_;                // every line followed by CR LF
+    LargeBuffer lineEnds_;            // a std::size_t for every line, unless oneWidth_
+    std::size_t count_ = 0;
+    bool oneWidth_ = true;            // every line is `width_` bytes long
+    std::size_t width_ = 0;
 };
 
 // Splits text into lines at CR LF, lone CR or lone LF, as StringList loads a file.
