@@ -63,12 +63,12 @@ const char* settingKey(Setting setting)
 void applyConfiguration(const platform::StringList& lines, LabelSettings& settings,
                         const std::function<void(Setting, const std::string&)>& show)
 {
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         const auto equals = line.find('=');
         if (equals == std::string::npos)
             continue;
         const std::string key = platform::upperCaseCp1252(std::string_view(line).substr(0, equals));
-        const std::string value = line.substr(equals + 1);
+        const std::string value(line.substr(equals + 1));
         for (std::size_t i = 0; i < kSettingCount; ++i) {
             if (key == readerNames()[i]) {
                 const auto setting = static_cast<Setting>(i);

@@ -9,13 +9,15 @@
 #include "memberlist/MemberSelection.h"
 #include "platform/text/StringList.h"
 
+#include <span>
+
 namespace memberlist {
 
 inline constexpr const char* kAddressFileName = "Adressen.txt";
 inline constexpr std::size_t kAddressLineLength = 91;
 
-// The address line of the member on the current row.
-std::string addressLine(const MemberTable& members);
+// Writes the address line of the member on the current row into `line`, which holds blanks.
+void writeAddressLine(const MemberTable& members, std::span<char, kAddressLineLength> line);
 
 // Fills `lines` (cleared first) with the address lines of the selected members.
 void buildAddressLines(const SelectionCriteria& criteria, MemberTable& members, platform::StringList& lines);

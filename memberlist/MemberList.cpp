@@ -88,6 +88,8 @@ void buildMemberList(const SelectionCriteria& criteria, const MemberListOptions&
     const std::string heads = columnHeadLine(options);
     std::string previousNumber;
     const MemberRowPlan rows(options, members);
+    // A row for every member at most, beside which the headings take little room.
+    lines.reserve(members.tbLeden.recordCount(), rows.width());
     walkSelection(criteria, members, [&](const MemberFlags& flags) {
         const std::string number = members.tbLedenVernr.asString();
         if (number != previousNumber) {
@@ -101,7 +103,7 @@ void buildMemberList(const SelectionCriteria& criteria, const MemberListOptions&
             }
             previousNumber = number;
         }
-        lines.add(rows.row(flags));
+        rows.writeRow(flags, lines.appendLine(rows.width()));
     });
 }
 

@@ -80,9 +80,8 @@ MemberRowPlan::MemberRowPlan(const MemberListOptions& options, const MemberTable
     }
 }
 
-std::string MemberRowPlan::row(const MemberFlags& flags) const
+void MemberRowPlan::writeRow(const MemberFlags& flags, std::span<char> row) const
 {
-    std::string row(width_, ' ');
     for (const PlannedColumn& column : columns_) {
         char* const out = row.data() + column.offset;
         switch (column.conversion) {
@@ -104,7 +103,6 @@ std::string MemberRowPlan::row(const MemberFlags& flags) const
             break;
         }
     }
-    return row;
 }
 
 } // namespace memberlist

@@ -6,7 +6,7 @@
 #include "memberlist/MemberFlags.h"
 #include "memberlist/MemberList.h"
 
-#include <string>
+#include <span>
 #include <vector>
 
 namespace memberlist {
@@ -15,8 +15,9 @@ class MemberRowPlan {
 public:
     MemberRowPlan(const MemberListOptions& options, const MemberTable& members);
 
-    // The row of the member on the current row of the member table, whose flags are `flags`.
-    std::string row(const MemberFlags& flags) const;
+    // Writes the row of the member on the current row of the member table, whose flags are
+    // `flags`, into `row`: width() bytes that hold blanks.
+    void writeRow(const MemberFlags& flags, std::span<char> row) const;
     std::size_t width() const { return width_; }
 
 private:

@@ -33,7 +33,7 @@ StoredSettings settingsFromLines(const platform::StringList& lines, platform::cr
         *text[line] = lines[line];
     s.authenticationRequired = lines.count() > 5 && lines[5] == "1";
     if (lines.count() > 6) {
-        const std::string& line7 = lines[6];
+        const std::string line7(lines[6]);
         if (!platform::crypto::SecretStore::isProtected(line7)) {
             s.password = line7;
         } else {

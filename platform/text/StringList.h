@@ -7,8 +7,20 @@
 // replaces the file only when it is complete (platform/text/FileSaving.h), so that a failed save
 // leaves the old file as it was. Bytes are kept as they are: the text is Windows-1252 and carries
 // no byte-order mark.
+//
+// The lines are held as the file holds them, one after another in one buffer, each followed by
+// CR LF, beside the place where each ends; while all lines are equally long, as those of the
+// address file are, their ends follow from their width and are not stored. A list of a million
+// lines is one or two allocations, not a million, and is saved in one write. A line read from the list is a view into that buffer, valid
+// until the list next changes.
 
+#include "platform/text/LargeBuffer.h"
+
+#include <cstddef>
+#include <compare>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,22 +39,79 @@ public:
     void saveToFile(const std::filesystem::path& file) const;
 
     // The whole list as one text: every line followed by CR LF.
-    std::string text() const;
+    std::string text() const { return std::string(allText()); }
     // Replaces the list by the lines of `text`, split as loadFromFile splits a file.
     void setText(std::string_view text);
 
-    void add(std::string line) { lines_.push_back(std::move(line)); }
-    void clear() { lines_.clear(); }
-    std::size_t count() const { return lines_.size(); }
-    bool empty() const { return lines_.empty(); }
-    const std::string& operator[](std::size_t index) const { return lines_[index]; }
-    std::string& operator[](std::size_t index) { return lines_[index]; }
-    const std::vector<std::string>& lines() const { return lines_; }
-    auto begin() const { return lines_.begin(); }
-    auto end() const { return lines_.end(); }
+    // Room for `lineCount` more lines of `lineWidth` bytes, for a caller that knows what it will
+    // add; the list grows past it as needed. Throws std::bad_alloc.
+    void reserve(std::size_t lineCount, std::size_t lineWidth);
+    void add(std::string_view line);
+    // Adds a line of `width` blanks and returns its bytes for the caller to write the line into;
+    // they are the list's own until the list next changes.
+    std::span<char> appendLine(std::size_t width);
+    // Replaces the line at `index` (< count()) by `line`.
+    void set(std::size_t index, std::string_view line);
+    void clear();
+
+    std::size_t count() const { return count_; }
+    bool empty() const { return count() == 0; }
+    // A const view, so that assigning to it, which would change nothing, does not compile.
+    const std::string_view operator[](std::size_t index) const;
+    // Copies of all the lines.
+    std::vector<std::string> lines() const;
+
+    // Walks the lines in order, each a view as operator[] gives it.
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        Iterator() = default;
+        Iterator(const StringList* list, std::size_t index) : list_(list), index_(index) {}
+        std::string_view operator*() const { return (*list_)[index_]; }
+        std::string_view operator[](difference_type offset) const { return *(*this + offset); }
+        Iterator& operator++() { ++index_; return *this; }
+        Iterator operator++(int) { Iterator old = *this; ++index_; return old; }
+        Iterator& operator--() { --index_; return *this; }
+        Iterator operator--(int) { Iterator old = *this; --index_; return old; }
+        Iterator& operator+=(difference_type offset) { index_ += static_cast<std::size_t>(offset); return *this; }
+        Iterator& operator-=(difference_type offset) { index_ -= static_cast<std::size_t>(offset); return *this; }
+        friend Iterator operator+(Iterator at, difference_type offset) { return at += offset; }
+        friend Iterator operator+(difference_type offset, Iterator at) { return at += offset; }
+        friend Iterator operator-(Iterator at, difference_type offset) { return at -= offset; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b)
+        {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+        auto operator<=>(const Iterator& other) const { return index_ <=> other.index_; }
+
+    private:
+        const StringList* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count()}; }
 
 private:
-    std::vector<std::string> lines_;
+    std::string_view allText() const { return {text_.data(), text_.size()}; }
+    // Where line `index` ends in text_, after its CR LF.
+    std::size_t lineEnd(std::size_t index) const;
+    std::size_t lineStart(std::size_t index) const { return index == 0 ? 0 : lineEnd(index - 1); }
+    // Adds `width` bytes and a CR LF to the text and returns where the bytes start.
+    char* extendByLine(std::size_t width);
+    // Stores the end of every line, for lines that are no longer all of one width.
+    void storeLineEnds();
+    void setLineEnd(std::size_t index, std::size_t end);
+
+    LargeBuffer text_;                // every line followed by CR LF
+    LargeBuffer lineEnds_;            // a std::size_t for every line, unless oneWidth_
+    std::size_t count_ = 0;
+    bool oneWidth_ = true;            // every line is `width_` bytes long
+    std::size_t width_ = 0;
 };
 
 // Splits text into lines at CR LF, lone CR or lone LF, as StringList loads a file.

@@ -165,7 +165,7 @@ void TCustomSmtpClient::RcptToNext()
     // Every recipient is tried; the reply to the last one decides the request.
     const TSmtpNextProc next = index + 1 < rcptName_.count() ? &TCustomSmtpClient::RcptToDone : nullptr;
     currentFunction_ = smtpFctRcptTo;
-    ExecAsync(smtpRcptTo, addressCommand("RCPT TO:", rcptName_[index]), {250, 251}, next);
+    ExecAsync(smtpRcptTo, addressCommand("RCPT TO:", std::string(rcptName_[index])), {250, 251}, next);
 }
 
 void TCustomSmtpClient::RcptToDone()

@@ -110,7 +110,7 @@ void TCustomSmtpClient::DataNext()
 
     ++itemIndex_;
     if (itemIndex_ < static_cast<int>(headerLines_->count())) {
-        const std::string& header = (*headerLines_)[static_cast<std::size_t>(itemIndex_)];
+        const std::string_view header = (*headerLines_)[static_cast<std::size_t>(itemIndex_)];
         // A header line longer than the usual buffer is handed over whole in a larger one.
         std::vector<char> buffer(std::max<std::size_t>(kHeaderBufferSize, header.size() + 1), '\0');
         std::memcpy(buffer.data(), header.data(), header.size());

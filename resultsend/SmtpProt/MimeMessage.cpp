@@ -36,7 +36,7 @@ std::string quotableName(std::string name)
     return name;
 }
 
-void copyLine(const std::string& text, char* buffer, int maxLength)
+void copyLine(std::string_view text, char* buffer, int maxLength)
 {
     const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::clamp(maxLength, 0, kLineMax)));
     std::memcpy(buffer, text.data(), length);
@@ -54,8 +54,8 @@ void TSmtpCli::SetEMailFiles(const platform::StringList* Value)
 {
     const platform::StringList names = Value != nullptr ? *Value : platform::StringList();
     emailFiles_.clear();
-    for (const std::string& line : names) {
-        const std::string name = trimControls(line);
+    for (const std::string_view line : names) {
+        const std::string name = trimControls(std::string(line));
         if (name.empty())
             continue;
         if (!platform::fileExists(name))
@@ -97,7 +97,7 @@ void TSmtpCli::PrepareEMail()
     } else {
         boundary_.clear();
     }
-    for (const std::string& line : MailMessage())
+    for (const std::string_view line : MailMessage())
         pendingLines_.add(line);
 }
 
@@ -166,7 +166,7 @@ void TSmtpCli::TriggerGetData(int /*LineNum*/, char* MsgLine, int MaxLen, bool& 
 void TSmtpCli::startNextPart(char* MsgLine)
 {
     MsgLine[0] = '\0';
-    const std::string& storedName = emailFiles_[fileIndex_];
+    const std::string storedName(emailFiles_[fileIndex_]);
     InitUUEncode(attachFile_, storedName);
     const int fileNumber = static_cast<int>(fileIndex_);
     std::string fileName = quotableName(withoutPath(storedName));

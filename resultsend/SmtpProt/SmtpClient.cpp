@@ -105,7 +105,7 @@ void copyLines(platform::StringList& target, const platform::StringList* source)
     target.clear();
     if (source == nullptr)
         return;
-    for (const std::string& line : *source)
+    for (const std::string_view line : *source)
         target.add(line);
 }
 } // namespace

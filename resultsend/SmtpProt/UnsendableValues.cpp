@@ -33,7 +33,7 @@ std::string TCustomSmtpClient::unsendableValue(TSmtpFctSet steps) const
         return "FromName";
     if (steps.contains(smtpFctRcptTo)) {
         for (std::size_t i = 0; i < rcptName_.count(); ++i)
-            if (!sendable(trimControls(rcptName_[i])))
+            if (!sendable(trimControls(std::string(rcptName_[i]))))
                 return "RcptName line " + std::to_string(i + 1);
     }
     if (steps.contains(smtpFctData) && !OwnHeaders) {

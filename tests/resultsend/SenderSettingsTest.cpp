@@ -144,7 +144,7 @@ TEST(SenderSettings, AProtectedLineThatCannotBeReadGivesNoPasswordAndIsKeptUntil
     Store someoneElse;
     SenderSettings s;
     s.password = "geheim";
-    const std::string foreign = settingsLines(s, someoneElse.secrets)[6];
+    const std::string foreign(settingsLines(s, someoneElse.secrets)[6]);
 
     const auto read = settingsFromLines(lines({"a", "b", "c", "d", "", "1", foreign.c_str()}), mine.secrets);
     EXPECT_EQ(read.settings.password, "");
