@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Values, RealServerUnsendableValue, testing::Values(
     UnsendableCase{"LineBreakInReturnPath", [](TSmtpCli& c) { c.HdrReturnPath = "a@b.test\nX-Injected: yes"; }, "HdrReturnPath"},
     UnsendableCase{"LineBreakInTheCharSet", [](TSmtpCli& c) { c.CharSet = "utf-8\"\r\nX-Injected: \"yes"; }, "CharSet"},
     UnsendableCase{"CommandInTheSecondRecipient",
-                   [](TSmtpCli& c) { c.RcptName()[1] = "second@centre.test>\r\nRCPT TO:<injected@centre.test"; }, "RcptName line 2"}),
+                   [](TSmtpCli& c) { c.RcptName().set(1, "second@centre.test>\r\nRCPT TO:<injected@centre.test"); }, "RcptName line 2"}),
     [](const testing::TestParamInfo<UnsendableCase>& c) { return std::string(c.param.name); });
 
 // What stands around an envelope address is no part of its command: it is trimmed there as before.
@@ -389,7 +389,7 @@ TEST(RealServerUnsendable, ALineEndAroundAnEnvelopeAddressIsTrimmedAsBefore)
 {
     Session session;
     session.client.FromName = "\r\nclub@example.com\r\n";
-    session.client.RcptName()[0] = "first@centre.test\r\n";
+    session.client.RcptName().set(0, "first@centre.test\r\n");
     ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
     ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 0})) << session.client.ErrorMessage();
     ASSERT_TRUE(waitUntil([&] { return session.server.messages().size() == 1; }));
