@@ -5,6 +5,7 @@
 #include "platform/text/LineReader.h"
 
 #include <cstring>
+#include <functional>
 
 namespace platform {
 
@@ -102,6 +103,12 @@ char* StringList::extendByLine(std::size_t width)
 
 void StringList::add(std::string_view line)
 {
+    // `line` may lie in this list's own text, which growing can move: then it is copied first.
+    const std::less<const char*> before;
+    if (!line.empty() && !before(line.data(), text_.data()) && before(line.data(), text_.data() + text_.size())) {
+        add(std::string(line));
+        return;
+    }
     char* const place = extendByLine(line.size());
     if (!line.empty())
         std::memcpy(place, line.data(), line.size());

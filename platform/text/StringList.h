@@ -11,8 +11,8 @@
 // The lines are held as the file holds them, one after another in one buffer, each followed by
 // CR LF, beside the place where each ends; while all lines are equally long, as those of the
 // address file are, their ends follow from their width and are not stored. A list of a million
-// lines is one or two allocations, not a million, and is saved in one write. A line read from the list is a view into that buffer, valid
-// until the list next changes.
+// lines is one or two allocations, not a million, and is saved in one write. A line read from
+// the list is a view into that buffer, valid until the list next changes.
 
 #include "platform/text/LargeBuffer.h"
 

@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringListEdit, testing::Values(
     EditCase{"SetShorter", [](StringList& l) { l.set(1, "2"); }, {"een", "2", "drie"}},
     EditCase{"SetEmptyLast", [](StringList& l) { l.set(2, ""); }, {"een", "twee", ""}},
     EditCase{"SetFromItsOwnLine", [](StringList& l) { l.set(0, l[2]); }, {"drie", "twee", "drie"}},
+    // Each add grows the buffer past where the line it copies stood.
+    EditCase{"AddFromItsOwnLines", [](StringList& l) { for (int i = 0; i < 100; ++i) l.add(l[l.count() - 1]); },
+             [] {
+                 std::vector<std::string> lines{"een", "twee", "drie"};
+                 lines.insert(lines.end(), 100, "drie");
+                 return lines;
+             }()},
     EditCase{"SetFromPartsOfItsOwnLines", [](StringList& l) { l.set(1, l[1].substr(1)); l.set(2, l[0]); },
              {"een", "wee", "een"}},
     // A line end inside a line added or set is part of that line; only loading splits.
