@@ -2,7 +2,9 @@
 
 #include "labels/Instel.h"
 #include "labels/LabelPrinting.h"
+#include "platform/files/FileNameText.h"
 #include "platform/files/Paths.h"
+#include "platform/files/TextFiles.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/Placement.h"
@@ -12,7 +14,6 @@
 #include "platform/print/PrinterError.h"
 #include "platform/settings/RegistryKey.h"
 #include "platform/text/Cp1252.h"
-#include "platform/text/FileNameText.h"
 #include "ui_Hoofd.h"
 
 #include <QShowEvent>
@@ -90,7 +91,7 @@ void TfmHoofd::LeesInstellingen(const std::string& path)
     if (fmInstellingen != nullptr)
         fmInstellingen->setConfigurationFile(path);
     InstellingRegels.clear();
-    InstellingRegels.loadFromFile(platform::filePath(path));
+    InstellingRegels = platform::readStringList(platform::filePath(path));
     applyConfiguration(InstellingRegels, instellingen, [this](Setting setting, const std::string& value) {
         if (fmInstellingen != nullptr)
             fmInstellingen->showSetting(setting, value);
@@ -102,7 +103,7 @@ void TfmHoofd::DrukEtikettenAf()
     // The configuration's names are Windows-1252 text; the disk's are in the system's encoding.
     const std::string layoutFile = platform::fileNameFromText(instellingen.LayoutBestand);
     if (platform::fileExists(layoutFile)) {
-        LayoutRegels.loadFromFile(platform::filePath(layoutFile));
+        LayoutRegels = platform::readStringList(platform::filePath(layoutFile));
     } else {
         // Yes prints with the layout of an earlier print, or none at all.
         const auto answer = platform::messageBox(

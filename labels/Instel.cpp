@@ -1,14 +1,15 @@
 #include "labels/Instel.h"
 
 #include "labels/Hoofd.h"
+#include "platform/files/FileNameText.h"
 #include "platform/files/Paths.h"
+#include "platform/files/TextFiles.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Placement.h"
 #include "platform/gui/SingleLineEdit.h"
 #include "platform/print/Printer.h"
 #include "platform/text/ControlCharacters.h"
 #include "platform/text/Cp1252.h"
-#include "platform/text/FileNameText.h"
 #include "ui_Instel.h"
 
 #include <QFileDialog>
@@ -217,7 +218,7 @@ void TfmInstellingen::bbOKClick()
     SchrijfRegels = configurationLines(settingTexts());
     const std::string path = configurationFile();
     if (!path.empty())
-        SchrijfRegels.saveToFile(platform::filePath(path));
+        platform::saveStringList(SchrijfRegels, platform::filePath(path));
 }
 
 void TfmInstellingen::bbOpenBestandClick()

@@ -2,7 +2,7 @@
 
 #include "labels/Layout.h"
 #include "platform/print/PrintJobGuard.h"
-#include "platform/text/LineReader.h"
+#include "platform/files/LineReader.h"
 
 namespace labels {
 

@@ -4,6 +4,7 @@
 #include "memberlist/LabelPrinterLaunch.h"
 #include "memberlist/PrintSch.h"
 #include "platform/files/Paths.h"
+#include "platform/files/TextFiles.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/ScreenCursor.h"
@@ -123,7 +124,7 @@ void TfmHoofd::MaakAdressenBestand()
 {
     platform::HourglassCursor busy;
     buildAddressLines(selectionCriteria(), Leden, UitvoerRegels);
-    UitvoerRegels.saveToFile(platform::filePath(kAddressFileName));
+    platform::saveStringList(UitvoerRegels, platform::filePath(kAddressFileName));
 }
 
 void TfmHoofd::HerstelWerkmap() const

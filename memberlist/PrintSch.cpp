@@ -3,9 +3,11 @@
 #include "memberlist/ListPrinting.h"
 #include "memberlist/PrintIns.h"
 #include "platform/files/Paths.h"
+#include "platform/files/TextFiles.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/ScreenCursor.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/LineSplitting.h"
 #include "platform/text/StringList.h"
 #include "ui_PrintIns.h"
 #include "ui_PrintSch.h"
@@ -97,7 +99,7 @@ void TfmAfdrukScherm::BewaarAlsBestand()
         platform::StringList list;
         for (std::string& line : lines())
             list.add(std::move(line));
-        list.saveToFile(name);
+        platform::saveStringList(list, name);
         herstelWerkmap_();
         saved = true;
     } catch (const std::exception&) {

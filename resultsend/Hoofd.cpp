@@ -1,13 +1,14 @@
 #include "resultsend/Hoofd.h"
 
+#include "platform/files/FileNameText.h"
 #include "platform/files/Paths.h"
+#include "platform/files/TextFiles.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/SingleLineEdit.h"
 #include "platform/gui/WindowRole.h"
 #include "platform/text/ControlCharacters.h"
 #include "platform/text/Cp1252.h"
-#include "platform/text/FileNameText.h"
 #include "resultsend/FieldCheck.h"
 #include "resultsend/Glyphs.h"
 #include "resultsend/MailProperties.h"
@@ -157,7 +158,7 @@ void TfmHoofd::LeesInstellingen()
     InstellingRegels.clear();
     HerstelWerkmap();
     if (platform::fileExists(kSettingsFileName)) {
-        InstellingRegels.loadFromFile(platform::filePath(kSettingsFileName));
+        InstellingRegels = platform::readStringList(platform::filePath(kSettingsFileName));
         const StoredSettings stored = settingsFromLines(InstellingRegels, secrets_);
         showSettings(stored);
         ZetVerificatieVelden();
@@ -174,7 +175,7 @@ void TfmHoofd::SchrijfInstellingen()
     InstellingRegels.clear();
     InstellingRegels = settingsLines(entries(), secrets_, unreadablePassword_);
     HerstelWerkmap();
-    InstellingRegels.saveToFile(platform::filePath(kSettingsFileName));
+    platform::saveStringList(InstellingRegels, platform::filePath(kSettingsFileName));
 }
 
 void TfmHoofd::ZetVerificatieVelden()

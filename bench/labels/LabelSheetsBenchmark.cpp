@@ -4,6 +4,7 @@
 //
 //   bench_labels <address file> <layout file> <pdf file> [font]
 #include "labels/LabelPrinting.h"
+#include "platform/files/TextFiles.h"
 
 #include <QGuiApplication>
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
         labels::ZetStandaardWaarden(settings);
         settings.LetterType = argc > 4 ? argv[4] : "Courier New";
         platform::StringList layout;
-        layout.loadFromFile(argv[2]);
+        layout = platform::readStringList(argv[2]);
         platform::Printer printer(platform::PrintTarget::pdfFile(argv[3]));
 
         const auto start = std::chrono::steady_clock::now();

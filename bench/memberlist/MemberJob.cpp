@@ -12,6 +12,7 @@
 
 #include "memberlist/AddressFile.h"
 #include "memberlist/MemberList.h"
+#include "platform/files/TextFiles.h"
 
 // pxlib is a C library whose header declares no C linkage of its own.
 extern "C" {
@@ -50,7 +51,7 @@ Made addressFile(const std::filesystem::path& club)
     members.tbLeden.open();
     platform::StringList lines;
     memberlist::buildAddressLines(memberlist::SelectionCriteria{}, members, lines);
-    lines.saveToFile(club / memberlist::kAddressFileName);
+    platform::saveStringList(lines, club / memberlist::kAddressFileName);
     return {lines.count(), outputBytes(lines)};
 }
 

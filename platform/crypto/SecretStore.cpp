@@ -1,6 +1,6 @@
 #include "platform/crypto/SecretStore.h"
 
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 
 #include <sodium.h>
 

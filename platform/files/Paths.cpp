@@ -1,7 +1,7 @@
 #include "platform/files/Paths.h"
 
 #include "platform/files/FileError.h"
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 
 #include <QString>
 

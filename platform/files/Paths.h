@@ -32,7 +32,7 @@ std::filesystem::path filePath(std::string_view folder, std::string_view name);
 std::filesystem::path withFoundCase(const std::filesystem::path& path);
 
 // The file that a file dialog's choice names (a dialog shows names decoded, see
-// platform/text/FileNameText.h): the name encoded again, or, where that is not on the disk because
+// platform/files/FileNameText.h): the name encoded again, or, where that is not on the disk because
 // the name held bytes that are not in the system's encoding, the entries that show as the choice
 // does. Raises FileError naming them when several do.
 std::filesystem::path chosenFileName(const QString& shown);

@@ -3,7 +3,7 @@
 // encoding) turned into the Windows-1252 text of every message.
 
 #include "platform/paradox/Table.h"
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 
 #include <string>
 #include <string_view>

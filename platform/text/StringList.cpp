@@ -1,46 +1,11 @@
 #include "platform/text/StringList.h"
 
-#include "platform/text/FileReading.h"
-#include "platform/text/FileSaving.h"
-#include "platform/text/LineReader.h"
+#include "platform/text/LineSplitting.h"
 
 #include <cstring>
 #include <functional>
 
 namespace platform {
-
-namespace {
-
-// Calls `take` with every line of `text`, split at CR LF, lone CR or lone LF.
-template <typename Take>
-void forEachLine(std::string_view text, Take take)
-{
-    while (const auto found = firstLine(text, true)) {
-        take(found->line);
-        text.remove_prefix(found->length);
-    }
-}
-
-} // namespace
-
-std::vector<std::string> splitLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
-void StringList::loadFromFile(const std::filesystem::path& file)
-{
-    setText(readRegularFile(file));
-}
-
-void StringList::saveToFile(const std::filesystem::path& file) const
-{
-    FileSaving saving(file);
-    saving.write(allText());
-    saving.commit();
-}
 
 void StringList::setText(std::string_view text)
 {

@@ -1,12 +1,10 @@
 #pragma once
-// An ordered list of 8-bit text lines, loaded from and saved to plain text files.
+// An ordered list of 8-bit text lines: the text of a plain text file, split into its lines.
 //
-// Loading splits the whole file at CR LF, a lone CR or a lone LF; a last line without a line end
-// is kept, and a final line end adds no empty line; only a regular file is read. Saving writes
-// every line followed by CR LF (an empty list gives an empty file) through a temporary file that
-// replaces the file only when it is complete (platform/text/FileSaving.h), so that a failed save
-// leaves the old file as it was. Bytes are kept as they are: the text is Windows-1252 and carries
-// no byte-order mark.
+// A text is split by the rule of platform/text/LineSplitting.h; the list's own text is every line
+// followed by CR LF (an empty list is an empty text). Bytes are kept as they are: the text is
+// Windows-1252 and carries no byte-order mark. Reading a list from a file and saving it to one
+// are platform/files/TextFiles.h.
 //
 // The lines are held as the file holds them, one after another in one buffer, each followed by
 // CR LF, beside the place where each ends; while all lines are equally long, as those of the
@@ -18,7 +16,6 @@
 
 #include <cstddef>
 #include <compare>
-#include <filesystem>
 #include <iterator>
 #include <span>
 #include <string>
@@ -31,16 +28,11 @@ class StringList {
 public:
     StringList() = default;
 
-    // Reads the file; throws FileError (platform/text/FileError.h) when it cannot be opened or
-    // read or is not a regular file.
-    void loadFromFile(const std::filesystem::path& file);
-    // Writes the file; throws FileError when it cannot be created or written, the old file then
-    // untouched.
-    void saveToFile(const std::filesystem::path& file) const;
-
     // The whole list as one text: every line followed by CR LF.
     std::string text() const { return std::string(allText()); }
-    // Replaces the list by the lines of `text`, split as loadFromFile splits a file.
+    // The same text as a view, valid until the list next changes: what a save writes.
+    std::string_view allText() const { return {text_.data(), text_.size()}; }
+    // Replaces the list by the lines of `text`, split at their line ends.
     void setText(std::string_view text);
 
     // Room for `lineCount` more lines of `lineWidth` bytes, for a caller that knows what it will
@@ -97,7 +89,6 @@ public:
     Iterator end() const { return {this, count()}; }
 
 private:
-    std::string_view allText() const { return {text_.data(), text_.size()}; }
     // Where line `index` ends in text_, after its CR LF.
     std::size_t lineEnd(std::size_t index) const;
     std::size_t lineStart(std::size_t index) const { return index == 0 ? 0 : lineEnd(index - 1); }
@@ -113,8 +104,5 @@ private:
     bool oneWidth_ = true;            // every line is `width_` bytes long
     std::size_t width_ = 0;
 };
-
-// Splits text into lines at CR LF, lone CR or lone LF, as StringList loads a file.
-std::vector<std::string> splitLines(std::string_view text);
 
 } // namespace platform

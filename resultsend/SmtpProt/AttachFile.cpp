@@ -1,7 +1,7 @@
 #include "resultsend/SmtpProt/AttachFile.h"
 
 #include "platform/files/Paths.h"
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "resultsend/SmtpProt/SmtpProt.h"
 
 #include "platform/files/Paths.h"
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 #include "resultsend/SmtpProt/Trim.h"
 
 #include <algorithm>

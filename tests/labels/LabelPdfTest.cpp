@@ -4,6 +4,7 @@
 #include "labels/LabelPrinting.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempDir.h"
+#include "platform/files/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(LabelPdf, AMillionCharacterLineStaysWithinItsLabel)
     platform::StringList addresses;
     addresses.add("eerste");
     addresses.add("tweede");
-    addresses.saveToFile(dir / "Adressen.txt");
+    platform::saveStringList(addresses, dir / "Adressen.txt");
     LabelSettings settings;
     ZetStandaardWaarden(settings);
     settings.LetterType = "Courier New";

@@ -1,5 +1,6 @@
 #include "labels/LabelPrinting.h"
-#include "platform/text/FileError.h"
+#include "platform/files/FileError.h"
+#include "platform/files/TextFiles.h"
 #include "platform/text/IntegerConversion.h"
 #include "tests/support/Files.h"
 #include "tests/support/RecordingCanvas.h"
@@ -58,7 +59,7 @@ struct Job {
         platform::StringList lines;
         for (const std::string& line : addresses)
             lines.add(line);
-        lines.saveToFile(dir / "Adressen.txt");
+        platform::saveStringList(lines, dir / "Adressen.txt");
         return printLabelSheets(printer, settings, layout, dir / "Adressen.txt");
     }
     std::vector<CanvasCall> drawn() const { return recorder.calls(Kind::TextOut); }

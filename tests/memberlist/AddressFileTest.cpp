@@ -2,6 +2,7 @@
 #include "tests/memberlist/MemberTableFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
+#include "platform/files/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ std::string addressFileFor(const std::vector<Member>& rows, const SelectionCrite
     platform::StringList lines;
     lines.add("left over from an earlier build");
     buildAddressLines(criteria, members, lines);
-    lines.saveToFile(dir / kAddressFileName);
+    platform::saveStringList(lines, dir / kAddressFileName);
     return testing_support::readFile(dir / kAddressFileName);
 }
 

@@ -1,5 +1,5 @@
-#include "platform/text/FileError.h"
-#include "platform/text/LineReader.h"
+#include "platform/files/FileError.h"
+#include "platform/files/LineReader.h"
 #include "platform/text/StringList.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"

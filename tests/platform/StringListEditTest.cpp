@@ -1,3 +1,4 @@
+#include "platform/files/TextFiles.h"
 #include "platform/text/StringList.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
@@ -44,7 +45,7 @@ TEST_P(StringListEdit, ChangesOnlyTheLinesItNames)
         text += line + "\r\n";
     EXPECT_EQ(list.text(), text);
     TempDir dir;
-    list.saveToFile(dir / "out.txt");
+    platform::saveStringList(list, dir / "out.txt");
     EXPECT_EQ(readFile(dir / "out.txt"), text);
 }
 
@@ -116,10 +117,10 @@ TEST(StringList, ALargeListKeepsEveryLine)
         const StringList copy = list;
         EXPECT_TRUE(copy.text() == text);
         TempDir dir;
-        list.saveToFile(dir / "large.txt");
+        platform::saveStringList(list, dir / "large.txt");
         EXPECT_TRUE(readFile(dir / "large.txt") == text);
         StringList loaded;
-        loaded.loadFromFile(dir / "large.txt");
+        loaded = platform::readStringList(dir / "large.txt");
         EXPECT_TRUE(loaded.lines() == list.lines());
     }
 }

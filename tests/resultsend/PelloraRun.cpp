@@ -1,5 +1,6 @@
 #include "tests/resultsend/PelloraRun.h"
 
+#include "platform/files/TextFiles.h"
 #include "platform/text/StringList.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
@@ -40,7 +41,7 @@ bool PelloraRun::start(const std::string& commandLine)
 std::vector<std::string> PelloraRun::savedSettings() const
 {
     platform::StringList lines;
-    lines.loadFromFile(startDir / "Pellora.cfg");
+    lines = platform::readStringList(startDir / "Pellora.cfg");
     return lines.lines();
 }
 

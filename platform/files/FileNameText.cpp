@@ -1,4 +1,4 @@
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 
 #include "platform/files/FileError.h"
 #include "platform/text/Cp1252.h"

@@ -1,4 +1,5 @@
-#include "platform/text/FileError.h"
+#include "platform/files/FileError.h"
+#include "platform/files/TextFiles.h"
 #include "platform/text/StringList.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Files.h"
@@ -20,19 +21,19 @@ struct SplitCase {
     std::vector<std::string> lines;    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 };
 
-class StringListLoad : public testing::TestWithParam<SplitCase> {};
+class TextFilesLoad : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(StringListLoad, SplitsAtEveryKindOfLineEnd)
+TEST_P(TextFilesLoad, SplitsAtEveryKindOfLineEnd)
 {
     TempDir dir;
     writeFile(dir / "in.txt", GetParam().text);
     StringList list;
     list.add("old");
-    list.loadFromFile(dir / "in.txt");
+    list = platform::readStringList(dir / "in.txt");
     EXPECT_EQ(list.lines(), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StringListLoad, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, TextFilesLoad, testing::Values(
     SplitCase{"Empty", "", {}},
     SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
     SplitCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
@@ -43,42 +44,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringListLoad, testing::Values(
     SplitCase{"EightBitAndNul", std::string("\xe9t\0e\r\n", 5), {std::string("\xe9t\0e", 4)}}),
     [](const testing::TestParamInfo<SplitCase>& c) { return std::string(c.param.name); });
 
-TEST(StringList, SaveWritesEveryLineWithCrLfAndEmptyListGivesEmptyFile)
+TEST(TextFiles, SaveWritesEveryLineWithCrLfAndEmptyListGivesEmptyFile)
 {
     TempDir dir;
     StringList list;
-    list.saveToFile(dir / "empty.txt");
+    platform::saveStringList(list, dir / "empty.txt");
     EXPECT_EQ(readFile(dir / "empty.txt"), "");
 
     list.add("een");
     list.add("");
     list.add("tw\xe9\xe9");
-    list.saveToFile(dir / "out.txt");
+    platform::saveStringList(list, dir / "out.txt");
     EXPECT_EQ(readFile(dir / "out.txt"), "een\r\n\r\ntw\xe9\xe9\r\n");
 
     // An existing, longer file is truncated.
     list.clear();
     list.add("x");
-    list.saveToFile(dir / "out.txt");
+    platform::saveStringList(list, dir / "out.txt");
     EXPECT_EQ(readFile(dir / "out.txt"), "x\r\n");
 }
 
-TEST(StringList, FileErrorsNameTheFile)
+TEST(TextFiles, FileErrorsNameTheFile)
 {
     TempDir dir;
     StringList list;
     try {
-        list.loadFromFile(dir / "missing.txt");
+        list = platform::readStringList(dir / "missing.txt");
         FAIL() << "no error";
     } catch (const platform::FileError& error) {
         EXPECT_NE(std::string(error.what()).find("missing.txt"), std::string::npos) << error.what();
     }
-    EXPECT_THROW(list.saveToFile(dir / "no" / "such" / "dir.txt"), platform::FileError);
+    EXPECT_THROW(platform::saveStringList(list, dir / "no" / "such" / "dir.txt"), platform::FileError);
 }
 
 // A save that fails, at its first write or a later one, leaves the old file byte for byte and no
 // temporary beside it.
-TEST(StringList, AFailedSaveKeepsTheOldFile)
+TEST(TextFiles, AFailedSaveKeepsTheOldFile)
 {
     for (const rlim_t limit : {rlim_t{0}, rlim_t{4000}}) {
         SCOPED_TRACE(limit);
@@ -90,7 +91,7 @@ TEST(StringList, AFailedSaveKeepsTheOldFile)
             list.add(std::string(90, 'a' + i % 26));
         try {
             testing_support::FileSizeLimit full(limit);
-            list.saveToFile(dir / "Adressen.txt");
+            platform::saveStringList(list, dir / "Adressen.txt");
             FAIL() << "no error";
         } catch (const platform::FileError& error) {
             EXPECT_EQ(std::string(error.what()),
@@ -101,7 +102,7 @@ TEST(StringList, AFailedSaveKeepsTheOldFile)
     }
 }
 
-TEST(StringList, SaveKeepsTheFilesPermissionsAndItsLink)
+TEST(TextFiles, SaveKeepsTheFilesPermissionsAndItsLink)
 {
     TempDir dir;
     writeFile(dir / "real.cfg", "old\r\n");
@@ -109,7 +110,7 @@ TEST(StringList, SaveKeepsTheFilesPermissionsAndItsLink)
     std::filesystem::create_symlink("real.cfg", dir / "link.cfg");
     StringList list;
     list.add("new");
-    list.saveToFile(dir / "link.cfg");
+    platform::saveStringList(list, dir / "link.cfg");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.cfg"));
     EXPECT_EQ(readFile(dir / "real.cfg"), "new\r\n");
     EXPECT_EQ(std::filesystem::status(dir / "real.cfg").permissions(),
@@ -119,7 +120,7 @@ TEST(StringList, SaveKeepsTheFilesPermissionsAndItsLink)
 
 // A named pipe without a writer would block an open for ever; it is refused at once, as is a
 // folder.
-TEST(StringList, LoadsOnlyARegularFile)
+TEST(TextFiles, LoadsOnlyARegularFile)
 {
     TempDir dir;
     ASSERT_EQ(mkfifo((dir / "Tessik.cfg").c_str(), 0600), 0);
@@ -127,7 +128,7 @@ TEST(StringList, LoadsOnlyARegularFile)
     for (const char* name : {"Tessik.cfg", "Label.txt"}) {
         StringList list;
         try {
-            list.loadFromFile(dir / name);
+            list = platform::readStringList(dir / name);
             FAIL() << "no error";
         } catch (const platform::FileError& error) {
             EXPECT_EQ(std::string(error.what()), (dir / name).string() + ": not a regular file");
@@ -135,7 +136,7 @@ TEST(StringList, LoadsOnlyARegularFile)
     }
 }
 
-TEST(StringList, AFileTheUserMayNotWriteIsNotReplaced)
+TEST(TextFiles, AFileTheUserMayNotWriteIsNotReplaced)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the super-user may write every file";
@@ -144,6 +145,6 @@ TEST(StringList, AFileTheUserMayNotWriteIsNotReplaced)
     chmod((dir / "Tessik.cfg").c_str(), 0444);
     StringList list;
     list.add("new");
-    EXPECT_THROW(list.saveToFile(dir / "Tessik.cfg"), platform::FileError);
+    EXPECT_THROW(platform::saveStringList(list, dir / "Tessik.cfg"), platform::FileError);
     EXPECT_EQ(readFile(dir / "Tessik.cfg"), "old\r\n");
 }

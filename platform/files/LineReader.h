@@ -1,10 +1,11 @@
 #pragma once
 // Reading a text file line by line, a block at a time, so that a long file is never held whole.
 //
-// A line ends at CR LF, a lone CR or a lone LF; a last line without a line end is kept, and a
-// final line end adds no empty line, so an empty file has no line. Bytes are kept as they are.
+// Lines are split by the rule of platform/text/LineSplitting.h, so an empty file has no line.
+// Bytes are kept as they are.
 
-#include "platform/text/FileReading.h"
+#include "platform/files/FileReading.h"
+#include "platform/text/LineSplitting.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -13,16 +14,6 @@
 #include <string_view>
 
 namespace platform {
-
-// The first line of `text` and how many bytes it takes with its line end. `complete` says that
-// nothing follows `text`; when more may follow, a line is found only once its end is known (a CR
-// at the end of `text` may be the first half of a CR LF). The line end is looked for from `from`
-// on: the caller knows that the bytes before it hold none.
-struct FirstLine {
-    std::string_view line;
-    std::size_t length;
-};
-std::optional<FirstLine> firstLine(std::string_view text, bool complete, std::size_t from = 0);
 
 class LineReader {
 public:

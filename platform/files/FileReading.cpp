@@ -1,7 +1,7 @@
-#include "platform/text/FileReading.h"
+#include "platform/files/FileReading.h"
 
 #include "platform/files/FileError.h"
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,24 +1,6 @@
-#include "platform/text/LineReader.h"
+#include "platform/files/LineReader.h"
 
 namespace platform {
-
-std::optional<FirstLine> firstLine(std::string_view text, bool complete, std::size_t from)
-{
-    const std::size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) {
-        if (complete && !text.empty())
-            return FirstLine{text, text.size()};
-        return std::nullopt;
-    }
-    std::size_t length = end + 1;
-    if (text[end] == '\r') {
-        if (end + 1 == text.size() && !complete)
-            return std::nullopt;
-        if (end + 1 < text.size() && text[end + 1] == '\n')
-            ++length;
-    }
-    return FirstLine{text.substr(0, end), length};
-}
 
 LineReader::LineReader(const std::filesystem::path& file, std::size_t blockSize)
     : file_(file)

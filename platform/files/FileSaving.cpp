@@ -1,7 +1,7 @@
-#include "platform/text/FileSaving.h"
+#include "platform/files/FileSaving.h"
 
 #include "platform/files/FileError.h"
-#include "platform/text/FileNameText.h"
+#include "platform/files/FileNameText.h"
 
 #include <atomic>
 #include <cerrno>
