@@ -1,6 +1,7 @@
 #include "platform/crypto/SecretStore.h"
 
 #include "platform/files/FileNameText.h"
+#include "platform/files/RegularFileOpening.h"
 
 #include <sodium.h>
 
@@ -108,18 +109,17 @@ void SecretStore::secureFolder() const
 
 void SecretStore::readKeyFile()
 {
-    // Non-blocking, so that a named pipe in the key file's place is refused instead of waited on.
-    Descriptor file{::open(keyFile_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
-        if (errno == ENOENT)
+    // A link in the key file's place is refused: it could show the key to whoever made it.
+    const OpenedFile opened = openRegularFile(keyFile_, AtALink::Refuse);
+    if (opened.refusal == OpenRefusal::SystemError) {
+        if (opened.error == ENOENT)
             return;
-        fail("Cannot open the key file", keyFile_, errno);
+        fail("Cannot open the key file", keyFile_, opened.error);
     }
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0)
-        fail("Cannot examine the key file", keyFile_, errno);
-    if (!S_ISREG(status.st_mode))
+    if (!opened)
         throw SecretStoreError("The key file " + quoted(keyFile_) + ": not a regular file");
+    const struct stat& status = opened.status;
+    const int descriptor = opened.descriptor.get();
     if (status.st_uid != ::geteuid())
         throw SecretStoreError("The key file " + quoted(keyFile_) + " belongs to another user");
     // A key that others could have read protects nothing any more.
@@ -131,7 +131,7 @@ void SecretStore::readKeyFile()
                                std::to_string(key_.size()) + " bytes");
     std::size_t got = 0;
     while (got < key_.size()) {
-        const ssize_t n = ::read(file.fd, key_.data() + got, key_.size() - got);
+        const ssize_t n = ::read(descriptor, key_.data() + got, key_.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -2,12 +2,12 @@
 
 #include "platform/files/FileError.h"
 #include "platform/files/FileNameText.h"
+#include "platform/files/RegularFileOpening.h"
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -23,33 +23,20 @@ namespace {
 
 RegularFile::RegularFile(const std::filesystem::path& file)
     : file_(file)
-    // Non-blocking, so that opening a named pipe without a writer returns at once; fstat then
-    // refuses it. A regular file reads the same either way.
-    , fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
 {
-    if (fd_ < 0)
-        fail("Cannot open file", file, errno);
-    struct stat status {};
-    const int statResult = ::fstat(fd_, &status);
-    const int statErrno = errno;
-    if (statResult != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd_);
-        if (statResult != 0)
-            fail("Cannot open file", file, statErrno);
+    OpenedFile opened = openRegularFile(file);
+    if (opened.refusal == OpenRefusal::SystemError)
+        fail("Cannot open file", file, opened.error);
+    if (!opened)
         throw FileError(fileNameInMessage(file.string()) + ": not a regular file");
-    }
-    size_ = static_cast<std::size_t>(status.st_size);
-}
-
-RegularFile::~RegularFile()
-{
-    ::close(fd_);
+    descriptor_ = std::move(opened.descriptor);
+    size_ = static_cast<std::size_t>(opened.status.st_size);
 }
 
 std::size_t RegularFile::read(char* into, std::size_t room)
 {
     for (;;) {
-        const ssize_t n = ::read(fd_, into, room);
+        const ssize_t n = ::read(descriptor_.get(), into, room);
         if (n >= 0)
             return static_cast<std::size_t>(n);
         if (errno != EINTR)

@@ -1,6 +1,8 @@
 #pragma once
-// Reading a text file, and only from a regular file: a named pipe, a device or a folder where a
-// file should be is refused at once instead of holding the program.
+// Reading a file, and only a regular file (platform/files/RegularFileOpening.h): a named pipe, a
+// device or a folder where a file should be is refused at once instead of holding the program.
+
+#include "platform/files/FileDescriptor.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,9 +16,6 @@ namespace platform {
 class RegularFile {
 public:
     explicit RegularFile(const std::filesystem::path& file);
-    ~RegularFile();
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
 
     // The size of the file when it was opened.
     std::size_t size() const { return size_; }
@@ -25,7 +24,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    int fd_;
+    FileDescriptor descriptor_;
     std::size_t size_ = 0;
 };
 

@@ -3,6 +3,8 @@
 // block when it needs it, so its memory does not grow with the file. A table given in memory is
 // read the same way, from its bytes.
 
+#include "platform/files/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,18 +14,14 @@ namespace platform::paradox {
 
 class ReadOnlyFile {
 public:
-    // Opens `file`, a regular file. Throws ParadoxError "<file>: <problem>" for a missing file, a
-    // directory, anything else that is not a regular file (a named pipe, a device, a socket: such
-    // a thing could keep a read waiting forever), or a file that cannot be opened.
+    // Opens `file`, a regular file (platform/files/RegularFileOpening.h). Throws ParadoxError
+    // "<file>: <problem>" for a missing file, a directory, anything else that is not a regular
+    // file (a named pipe, a device, a socket: such a thing could keep a read waiting forever), or
+    // a file that cannot be opened.
     static ReadOnlyFile open(const std::filesystem::path& file);
     // Bytes held in memory, read as a file named `name`.
     static ReadOnlyFile inMemory(std::string name, std::string bytes);
 
-    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
-    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    ~ReadOnlyFile();
 
     // The file as messages name it.
     const std::string& name() const { return name_; }
@@ -36,10 +34,10 @@ public:
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) const;
 
 private:
-    ReadOnlyFile(std::string name, int descriptor, std::uint64_t size, std::string bytes);
+    ReadOnlyFile(std::string name, FileDescriptor descriptor, std::uint64_t size, std::string bytes);
 
     std::string name_;
-    int descriptor_ = -1;   // -1: the bytes are in memory_
+    FileDescriptor descriptor_;   // none: the bytes are in memory_
     std::uint64_t size_ = 0;
     std::string memory_;
 };

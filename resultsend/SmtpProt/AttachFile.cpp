@@ -1,78 +1,93 @@
 #include "resultsend/SmtpProt/AttachFile.h"
 
-#include "platform/files/Paths.h"
 #include "platform/files/FileNameText.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RegularFileOpening.h"
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+
+#include <unistd.h>
 
 namespace smtp {
 
-TAttachFile::~TAttachFile()
+void TAttachFile::fail(const std::string& reason) const
 {
-    if (file_ != nullptr)
-        std::fclose(file_);
+    throw InOutError(reason + " '" + platform::fileNameInMessage(name_) + "'");
 }
 
 void TAttachFile::fail(const char* what, int errnoValue) const
 {
-    std::string reason;
     switch (errnoValue) {
-    case ENOENT: case ENOTDIR: reason = "File not found"; break;
-    case EACCES: case EPERM: case EISDIR: reason = "File access denied"; break;
-    default: reason = std::string("I/O error while ") + what + ": " + std::strerror(errnoValue); break;
+    case ENOENT: case ENOTDIR: fail(std::string("File not found"));
+    case EACCES: case EPERM: case EISDIR: fail(std::string("File access denied"));
+    default: fail(std::string("I/O error while ") + what + ": " + std::strerror(errnoValue));
     }
-    throw InOutError(reason + " '" + platform::fileNameInMessage(name_) + "'");
 }
 
 void TAttachFile::open(const std::string& name)
 {
     close();
     name_ = name;
-    const std::string path = platform::filePath(name).string();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        fail("opening", errno);
-    struct stat status {};
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        fail("opening", EISDIR);
+    platform::OpenedFile opened = platform::openRegularFile(platform::filePath(name));
+    switch (opened.refusal) {
+    case platform::OpenRefusal::None: break;
+    case platform::OpenRefusal::SystemError: fail("opening", opened.error);
+    case platform::OpenRefusal::Directory: fail("opening", EISDIR);
+    case platform::OpenRefusal::NotRegularFile: fail(std::string("Not a regular file"));
     }
-    file_ = file;
+    descriptor_ = std::move(opened.descriptor);
+    readAhead_ = -1;
+    ended_ = false;
+}
+
+std::size_t TAttachFile::readOnce(unsigned char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(descriptor_.get(), buffer, size);
+        if (n >= 0) {
+            ended_ = ended_ || n == 0;
+            return static_cast<std::size_t>(n);
+        }
+        if (errno != EINTR)
+            fail("reading", errno);
+    }
 }
 
 std::size_t TAttachFile::read(unsigned char* buffer, std::size_t size)
 {
-    if (file_ == nullptr)
+    if (!descriptor_)
         fail("reading", EBADF);
-    const std::size_t n = std::fread(buffer, 1, size, file_);
-    if (n < size && std::ferror(file_))
-        fail("reading", errno);
-    return n;
+    std::size_t got = 0;
+    if (readAhead_ >= 0 && size > 0) {
+        buffer[got++] = static_cast<unsigned char>(readAhead_);
+        readAhead_ = -1;
+    }
+    while (got < size && !ended_)
+        got += readOnce(buffer + got, size - got);
+    return got;
 }
 
 bool TAttachFile::atEnd()
 {
-    if (file_ == nullptr)
+    if (!descriptor_)
         return true;
-    const int next = std::fgetc(file_);
-    if (next == EOF) {
-        if (std::ferror(file_))
-            fail("reading", errno);
+    if (readAhead_ >= 0)
+        return false;
+    unsigned char next = 0;
+    if (ended_ || readOnce(&next, 1) == 0)
         return true;
-    }
-    std::ungetc(next, file_);
+    readAhead_ = next;
     return false;
 }
 
 void TAttachFile::close()
 {
-    if (file_ == nullptr)
+    if (!descriptor_)
         return;
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (std::fclose(file) != 0)
+    readAhead_ = -1;
+    ended_ = false;
+    if (::close(descriptor_.release()) != 0)
         fail("closing", errno);
 }
 

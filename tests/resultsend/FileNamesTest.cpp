@@ -1,6 +1,6 @@
 // Pellora with the file names a Linux disk has: a race file in a folder whose name is not ASCII
-// or not even UTF-8, from the command line and from the dialog; the settings file in another
-// case and on a full disk.
+// or not even UTF-8, from the command line and from the dialog; a named pipe or a device in the
+// race file's place; the settings file in another case and on a full disk.
 #include "tests/resultsend/PelloraRun.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/FileSizeLimit.h"
@@ -12,6 +12,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 using resultsend_testing::PelloraRun;
 using testing_support::ModalWatcher;
@@ -137,3 +142,65 @@ TEST(PelloraFileNames, SettingsThatDoNotFitOnTheDiskLeaveTheOldFileAsItWas)
         EXPECT_EQ(run.savedSettings()[0], "mail.example.org");
     }
 }
+
+// What stands at the race file's name but is not a regular file is refused when its part of the
+// message is due: a named pipe would hold the open for good, a device would send bytes without
+// end. The transfer ends without its ".", the server keeps nothing, no success is shown, and the
+// window goes on and closes.
+struct NotARegularFileCase {
+    const char* name;
+    bool chosenInTheDialog;
+    std::filesystem::path (*make)(const std::filesystem::path& folder);
+};
+
+class PelloraNotARegularFile : public testing::TestWithParam<NotARegularFileCase> {};
+
+TEST_P(PelloraNotARegularFile, IsRefusedWithoutSendingAndTheWindowCloses)
+{
+    SmtpServerFixture server(SmtpServerFixture::Options{.user = "tim", .password = "tanstaaf"});
+    TempDir dir;
+    const std::filesystem::path race = GetParam().make(dir.path());
+    PelloraRun run(loginSettings(server));
+    ModalWatcher watcher;
+    if (GetParam().chosenInTheDialog) {
+        ASSERT_TRUE(run.start());
+        watcher.then(ModalWatcher::chooseFile(race));
+        QTest::mouseClick(run.ui().bbSelecteerBestand, Qt::LeftButton);
+    } else {
+        ASSERT_TRUE(run.start(race.string()));
+    }
+    ASSERT_EQ(run.ui().edBestandsnaam->text(), QString::fromStdString(race.string()));
+
+    QTest::mouseClick(run.ui().bbVerzenden, Qt::LeftButton);
+    const bool closed = testing_support::waitUntil(
+        [&] { return run.statusTexts.size() > 2 && run.statusTexts.back() == QStringLiteral("Verbinding verbroken"); },
+        30000);
+    ASSERT_TRUE(closed) << run.statusTexts.back().toStdString();
+    EXPECT_EQ(std::count(run.statusTexts.begin(), run.statusTexts.end(), QStringLiteral("Bericht verzonden")), 0);
+    EXPECT_EQ(run.form().SmtpCli1.ErrorMessage(),
+              "500 Message transfer aborted: InOutError: Not a regular file '" + race.string() + "'");
+    EXPECT_FALSE(run.form().Verzonden);
+    testing_support::processEventsFor(300);
+    EXPECT_TRUE(server.messages().empty());
+    EXPECT_TRUE(watcher.shown().size() == (GetParam().chosenInTheDialog ? 1u : 0u));
+
+    watcher.then(ModalWatcher::clickYes());
+    EXPECT_TRUE(run.form().close());
+    EXPECT_EQ(watcher.shown().back().title, QStringLiteral("Programma afsluiten?"));
+}
+
+std::filesystem::path namedPipe(const std::filesystem::path& folder)
+{
+    const auto pipe = folder / "D1234567.zip";
+    if (::mkfifo(pipe.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo failed");
+    return pipe;
+}
+
+std::filesystem::path zeroDevice(const std::filesystem::path&) { return "/dev/zero"; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PelloraNotARegularFile, testing::Values(
+    NotARegularFileCase{"NamedPipeOnTheCommandLine", false, namedPipe},
+    NotARegularFileCase{"NamedPipeChosenInTheDialog", true, namedPipe},
+    NotARegularFileCase{"DeviceOnTheCommandLine", false, zeroDevice}),
+    [](const testing::TestParamInfo<NotARegularFileCase>& c) { return std::string(c.param.name); });
