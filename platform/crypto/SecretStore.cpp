@@ -34,16 +34,6 @@ std::string quoted(const std::filesystem::path& file) { return "'" + platform::f
     throw SecretStoreError(what + " " + quoted(file) + ": " + std::strerror(errnoValue));
 }
 
-// Closes a descriptor at the end of its scope.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 std::filesystem::path homeDirectory()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
@@ -91,19 +81,19 @@ void SecretStore::secureFolder() const
     const std::filesystem::path folder = keyFile_.parent_path();
     if (folder.empty())
         return;
-    Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd < 0) {
+    const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory) {
         if (errno == ENOENT)
             return;   // made private when the key file is made
         fail("Cannot open the folder of the key file", folder, errno);
     }
     struct stat status {};
-    if (::fstat(directory.fd, &status) != 0)
+    if (::fstat(directory.get(), &status) != 0)
         fail("Cannot examine the folder of the key file", folder, errno);
     if (status.st_uid != ::geteuid())
         throw SecretStoreError("The folder " + quoted(folder) + " of the key file belongs to another user");
     // Others who may list the folder see that there is a key; others who may write it can swap it.
-    if ((status.st_mode & 077) != 0 && ::fchmod(directory.fd, status.st_mode & 07700) != 0)
+    if ((status.st_mode & 077) != 0 && ::fchmod(directory.get(), status.st_mode & 07700) != 0)
         fail("Cannot make the folder of the key file private (chmod 700)", folder, errno);
 }
 
@@ -156,8 +146,8 @@ void SecretStore::makeKeyFile()
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             fail("Cannot make the folder of the key file", keyFile_, errno);
     }
-    Descriptor file{::open(keyFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (file.fd < 0) {
+    const FileDescriptor file(::open(keyFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) {
         if (errno == EEXIST) {   // made by another run of the program in the meantime
             readKeyFile();
             return;
@@ -168,7 +158,7 @@ void SecretStore::makeKeyFile()
     randombytes_buf(fresh.data(), fresh.size());
     std::size_t written = 0;
     while (written < fresh.size()) {
-        const ssize_t n = ::write(file.fd, fresh.data() + written, fresh.size() - written);
+        const ssize_t n = ::write(file.get(), fresh.data() + written, fresh.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -179,7 +169,7 @@ void SecretStore::makeKeyFile()
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(file.fd) != 0) {
+    if (::fsync(file.get()) != 0) {
         const int reason = errno;
         sodium_memzero(fresh.data(), fresh.size());
         ::unlink(keyFile_.c_str());
