@@ -4,7 +4,8 @@
 // Reading takes the whole file, a regular file only, and splits it into lines
 // (platform/text/LineSplitting.h). Saving writes every line followed by CR LF, an empty list
 // giving an empty file, through the safe save (platform/files/FileSaving.h), so that a failed
-// save leaves the old file as it was.
+// save leaves the old file as it was, and a file that a rename would change for others is
+// written in place.
 
 #include "platform/text/StringList.h"
 
@@ -15,8 +16,8 @@ namespace platform {
 // The lines of `file`. Raises FileError (platform/files/FileError.h) as readRegularFile does.
 StringList readStringList(const std::filesystem::path& file);
 
-// Writes `list` as the whole content of `file`, in one write. Raises FileError as FileSaving does;
-// the old file is then untouched.
+// Writes `list` as the whole content of `file`, in one write. Raises FileError (SaveError) as
+// FileSaving does; the old file is then untouched unless the message says it may be incomplete.
 void saveStringList(const StringList& list, const std::filesystem::path& file);
 
 } // namespace platform

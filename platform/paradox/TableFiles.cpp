@@ -1,22 +1,8 @@
 #include "platform/paradox/TableFiles.h"
 
+#include "platform/files/FileSaving.h"
 #include "platform/files/Paths.h"
 #include "platform/paradox/Errors.h"
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <system_error>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace platform::paradox {
 
@@ -43,11 +29,6 @@ std::string withCase(std::string text, bool upper)
     return text;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 } // namespace
 
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension)
@@ -61,38 +42,27 @@ std::filesystem::path companionFile(const std::filesystem::path& dbFile, const s
 
 void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files)
 {
-    std::vector<std::filesystem::path> written;
-    const auto discard = [&written] {
-        std::error_code ignored;
-        for (const auto& temporary : written)
-            std::filesystem::remove(temporary, ignored);
-    };
-    for (const auto& [file, bytes] : files) {
-        std::filesystem::path temporary = file;
-        temporary += ".tmp";
-        File handle(std::fopen(temporary.c_str(), "wb"));
-        if (!handle) {
-            const int code = errno;
-            discard();
-            fail(file.string(), std::string("cannot create the file: ") + std::strerror(code));
+    try {
+        platform::saveFilesTogether(files);
+    } catch (const SaveError& error) {
+        // The table layer words its own messages: "<file>: <problem>".
+        std::string problem;
+        switch (error.step()) {
+        case SaveError::Step::Create:
+        case SaveError::Step::Replace:
+            problem = "cannot create the file: " + error.reason();
+            break;
+        case SaveError::Step::CreateTemporary:
+            problem = "cannot create a temporary file in its folder: " + error.reason();
+            break;
+        case SaveError::Step::Write:
+            problem = "cannot write the file: " + error.reason();
+            break;
+        case SaveError::Step::NotRegular:
+            problem = "not a regular file";
+            break;
         }
-        written.push_back(temporary);
-        // On the disk before the rename: a crash afterwards finds the whole file or none.
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size()
-            && std::fflush(handle.get()) == 0 && ::fsync(fileno(handle.get())) == 0;
-        const int code = errno;
-        if (std::fclose(handle.release()) != 0 || !ok) {
-            discard();
-            fail(file.string(), std::string("cannot write the file: ") + std::strerror(code));
-        }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code error;
-        std::filesystem::rename(written[i], files[i].first, error);
-        if (error) {
-            discard();
-            fail(files[i].first.string(), "cannot create the file: " + error.message());
-        }
+        fail(error.file().string(), problem + error.consequences());
     }
 }
 

@@ -5,14 +5,18 @@
 #include "tests/memberlist/MemberTableFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/ModalWatcher.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/TempDir.h"
 #include "ui_Hoofd.h"
 
 #include <QTest>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace memberlist;
 using namespace memberlist_testing;
@@ -138,6 +142,75 @@ TEST(Hoofd, ALabelPrinterThatCannotStartGivesThePrintErrorBox)
     EXPECT_EQ(watcher.shown()[0].title, QStringLiteral("PrintFout!"));
     EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
     EXPECT_EQ(readFile(club / "Adressen.txt").size(), 2u * 93);
+}
+
+// A club folder on a share, or another user's, lets the secretary write its files but make none:
+// the address file is written in place and the label printer starts on it.
+TEST(Hoofd, InAClubFolderThatTakesNoNewFileTheAddressFileIsWrittenInPlace)
+{
+    TempDir club;
+    chmod(club.path().c_str(), 0755);
+    CurrentDirectory here(club.path());
+    writeMemberTable(club.path(), twoAssociations());
+    writeStandInLabelPrinter(club.path());
+    for (const char* name : {"Adressen.txt", "started.txt"}) {
+        testing_support::writeFile(club / name, "from the last run\r\n");
+        chmod((club / name).c_str(), 0666);
+    }
+    TfmHoofd form;
+    ModalWatcher watcher;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto names = [&club] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(club.path()))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    const std::set<std::string> before = names();
+    {
+        // As root, the click acts as the unprivileged user "nobody", whom the folder refuses.
+        testing_support::FileAccessAsNobody asNobody;
+        if (!asNobody.active())
+            chmod(club.path().c_str(), 0555);
+        QTest::mouseClick(form.controls().bbSelecteerEtiketten, Qt::LeftButton);
+    }
+    chmod(club.path().c_str(), 0755);
+
+    EXPECT_TRUE(watcher.shown().empty()) << watcher.shown()[0].text.toStdString();
+    EXPECT_EQ(readFile(club / "Adressen.txt").size(), 2u * 93);
+    EXPECT_EQ(readFile(club / "started.txt"),
+              "1\nData\\Tessik.cfg\n" + std::filesystem::canonical(club.path()).string() + "\n186\n");
+    EXPECT_EQ(names(), before);
+}
+
+// "Adressen.txt" linked to a device: the save refuses it, the device stays, and the label printer
+// does not start.
+TEST(Hoofd, AnAddressFileLinkedToADeviceIsRefusedAndTheLabelPrinterNotStarted)
+{
+    TempDir club;
+    CurrentDirectory here(club.path());
+    writeMemberTable(club.path(), twoAssociations());
+    writeStandInLabelPrinter(club.path());
+    // The null device's node, made here; a named pipe where the system makes no device nodes.
+    if (mknod((club / "node").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_EQ(mkfifo((club / "node").c_str(), 0666), 0);
+    }
+    const auto kind = [&club] { return std::filesystem::status(club / "node").type(); };
+    const auto nodeKind = kind();
+    std::filesystem::create_symlink("node", club / "Adressen.txt");
+    TfmHoofd form;
+    ModalWatcher watcher;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.controls().bbSelecteerEtiketten, Qt::LeftButton);
+
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
+    EXPECT_EQ(watcher.shown()[0].text.toStdString(), "Adressen.txt: not a regular file.");   // the error box ends a message with a full stop
+    EXPECT_EQ(kind(), nodeKind);
+    EXPECT_TRUE(std::filesystem::is_symlink(club / "Adressen.txt"));
+    EXPECT_FALSE(std::filesystem::exists(club / "started.txt"));
 }
 
 TEST(Hoofd, AMissingMemberTableGivesOneErrorBoxAndEverySelecteerAnother)

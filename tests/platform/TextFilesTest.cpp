@@ -3,6 +3,7 @@
 #include "platform/text/StringList.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Files.h"
+#include "tests/support/Permissions.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -136,15 +137,25 @@ TEST(TextFiles, LoadsOnlyARegularFile)
     }
 }
 
+// The folder would take the temporary; the file's permissions keep it as it is all the same.
 TEST(TextFiles, AFileTheUserMayNotWriteIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the super-user may write every file";
     TempDir dir;
+    chmod(dir.path().c_str(), 0777);
     writeFile(dir / "Tessik.cfg", "old\r\n");
     chmod((dir / "Tessik.cfg").c_str(), 0444);
     StringList list;
     list.add("new");
-    EXPECT_THROW(platform::saveStringList(list, dir / "Tessik.cfg"), platform::FileError);
+    std::string message = "no error";
+    {
+        testing_support::FileAccessAsNobody asNobody;
+        try {
+            platform::saveStringList(list, dir / "Tessik.cfg");
+        } catch (const platform::FileError& error) {
+            message = error.what();
+        }
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + (dir / "Tessik.cfg").string() + "\": Permission denied");
     EXPECT_EQ(readFile(dir / "Tessik.cfg"), "old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -3,10 +3,12 @@
 #include "platform/paradox/Table.h"
 #include "tests/platform/paradox/Pxlib.h"
 #include "tests/support/Files.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 using namespace platform::paradox;
@@ -146,6 +148,57 @@ TEST(EmptyKeyedTable, AnUnwritableDirectoryGivesAnErrorNamingTheFile)
     } catch (const ParadoxError& error) {
         EXPECT_EQ(std::string(error.what()).rfind(file.string() + ": cannot create the file: ", 0), 0u) << error.what();
     }
+}
+
+// Links standing at the names that temporaries once had are not written through, and the table
+// and its index are files of the club folder, not what a link points to.
+TEST(EmptyKeyedTable, LinksBesideTheTableAreNotWrittenThrough)
+{
+    testing_support::TempDir dir;
+    testing_support::TempDir elsewhere;
+    for (const char* name : {"~Veren.db.tmp", "~Veren.px.tmp"}) {
+        testing_support::writeFile(elsewhere / name, "not the club's");
+        std::filesystem::create_symlink(elsewhere / name, dir / name);
+    }
+    createEmptyKeyedTable(dir / "~Veren.db", associationFields, 1);
+    for (const char* name : {"~Veren.db.tmp", "~Veren.px.tmp"}) {
+        EXPECT_EQ(testing_support::readFile(elsewhere / name), "not the club's");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / name));
+    }
+    for (const char* name : {"~Veren.db", "~Veren.px"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name))) << name;
+    EXPECT_EQ(Table::open(dir / "~Veren.db").recordCount(), 0u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+}
+
+// An index left over from an earlier table that cannot be replaced (a file mounted over it): the
+// new table is removed again, so that no table stands beside an index that is not its own.
+TEST(EmptyKeyedTable, WhenTheIndexCannotBeReplacedNoTableIsLeft)
+{
+    testing_support::TempDir dir;
+    const std::filesystem::path index = dir / "~Veren.px";
+    testing_support::writeFile(index, "old index");
+    testing_support::writeFile(dir / "mounted", "mounted");
+    const testing_support::ChildResult child = testing_support::runInChild([&](std::string& report) {
+        if (const std::string why = testing_support::mountFileOver(dir / "mounted", index); !why.empty()) {
+            report = why;
+            return 77;
+        }
+        try {
+            createEmptyKeyedTable(dir / "~Veren.db", associationFields, 1);
+            report = "created";
+        } catch (const ParadoxError& error) {
+            report = error.what();
+        }
+        return 0;
+    });
+    if (child.exitCode == 77)
+        GTEST_SKIP() << child.report;
+    ASSERT_EQ(child.exitCode, 0) << child.report;
+    EXPECT_EQ(child.report, index.string() + ": cannot create the file: Device or resource busy");
+    EXPECT_FALSE(std::filesystem::exists(dir / "~Veren.db"));
+    EXPECT_EQ(testing_support::readFile(index), "old index");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 } // namespace
