@@ -90,7 +90,7 @@ void buildMemberList(const SelectionCriteria& criteria, const MemberListOptions&
     const MemberRowPlan rows(options, members);
     // A row for every member at most, beside which the headings take little room.
     lines.reserve(members.tbLeden.recordCount(), rows.width());
-    walkSelection(criteria, members, [&](const MemberFlags& flags) {
+    walkSelection(criteria, members, [&] {
         const std::string number = members.tbLedenVernr.asString();
         if (number != previousNumber) {
             if (options.splitPerAssociation) {
@@ -103,7 +103,7 @@ void buildMemberList(const SelectionCriteria& criteria, const MemberListOptions&
             }
             previousNumber = number;
         }
-        rows.writeRow(flags, lines.appendLine(rows.width()));
+        rows.writeRow(lines.appendLine(rows.width()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "memberlist/FixedWidth.h"
 
 #include <cstring>
+#include <utility>
 
 namespace memberlist {
 
@@ -21,27 +22,31 @@ std::string coordinateOf(const platform::db::Field& coordinate)
 }
 
 // The letters of the flags that are set, in order.
+using FlagLetter = std::pair<char, platform::db::Field MemberTable::*>;
+
 template <std::size_t N>
-void writeLetters(const MemberFlags& flags, const std::pair<char, MemberFlag> (&letters)[N], char* out)
+void writeLetters(const MemberTable& members, const FlagLetter (&letters)[N], char* out)
 {
     for (const auto& [letter, flag] : letters) {
-        if (flags[flag])
+        if ((members.*flag).asBoolean())
             *out++ = letter;
     }
 }
 
-constexpr std::pair<char, MemberFlag> kStatusLetters[] = {
-    {'V', MemberFlag::Voorzitter}, {'S', MemberFlag::Secretaris}, {'P', MemberFlag::Penningmeester},
-    {'p', MemberFlag::Vluchtpenningmeester}, {'O', MemberFlag::Overig}, {'B', MemberFlag::Basislid},
-    {'J', MemberFlag::Jeugdlid2}, {'D', MemberFlag::Donateur},
+constexpr FlagLetter kStatusLetters[] = {
+    {'V', &MemberTable::tbLedenVoorzitter}, {'S', &MemberTable::tbLedenSecretaris},
+    {'P', &MemberTable::tbLedenPenningmeester}, {'p', &MemberTable::tbLedenVluchtpenningmeester},
+    {'O', &MemberTable::tbLedenOverig}, {'B', &MemberTable::tbLedenBasislid},
+    {'J', &MemberTable::tbLedenJeugdlid2}, {'D', &MemberTable::tbLedenDonateur},
 };
-constexpr std::pair<char, MemberFlag> kGroupLetters[] = {
-    {'A', MemberFlag::A_Groep}, {'B', MemberFlag::B_Groep}, {'C', MemberFlag::C_Groep}, {'D', MemberFlag::Jeugdlid},
+constexpr FlagLetter kGroupLetters[] = {
+    {'A', &MemberTable::tbLedenA_Groep}, {'B', &MemberTable::tbLedenB_Groep},
+    {'C', &MemberTable::tbLedenC_Groep}, {'D', &MemberTable::tbLedenJeugdlid},
 };
 
 } // namespace
 
-MemberRowPlan::MemberRowPlan(const MemberListOptions& options, const MemberTable& m)
+MemberRowPlan::MemberRowPlan(const MemberListOptions& options, const MemberTable& m) : members_(m)
 {
     for (const Column& column : kColumns) {
         if (!options.itemChecked[static_cast<std::size_t>(column.item)])
@@ -80,7 +85,7 @@ MemberRowPlan::MemberRowPlan(const MemberListOptions& options, const MemberTable
     }
 }
 
-void MemberRowPlan::writeRow(const MemberFlags& flags, std::span<char> row) const
+void MemberRowPlan::writeRow(std::span<char> row) const
 {
     for (const PlannedColumn& column : columns_) {
         char* const out = row.data() + column.offset;
@@ -95,10 +100,10 @@ void MemberRowPlan::writeRow(const MemberFlags& flags, std::span<char> row) cons
             break;
         case Conversion::Postcode: writeCut(postcodeOf(*column.field), out, column.length); break;
         case Conversion::Coordinate: writeCut(coordinateOf(*column.field), out, column.length); break;
-        case Conversion::StatusLetters: writeLetters(flags, kStatusLetters, out); break;
-        case Conversion::GroupLetters: writeLetters(flags, kGroupLetters, out); break;
+        case Conversion::StatusLetters: writeLetters(members_, kStatusLetters, out); break;
+        case Conversion::GroupLetters: writeLetters(members_, kGroupLetters, out); break;
         case Conversion::NietOpZondag:
-            if (flags[MemberFlag::NietOpZondag])
+            if (members_.tbLedenNietOpZondag.asBoolean())
                 out[1] = 'J';
             break;
         }

@@ -1,9 +1,8 @@
 #pragma once
 // The rows of the member list, planned once per list: for every ticked column its place in the
 // row, its width and how its value is made. A row is then made at its full width and each value
-// is written straight from the member's stored row into its place.
+// is written by its field straight into its place.
 
-#include "memberlist/MemberFlags.h"
 #include "memberlist/MemberList.h"
 
 #include <span>
@@ -15,9 +14,9 @@ class MemberRowPlan {
 public:
     MemberRowPlan(const MemberListOptions& options, const MemberTable& members);
 
-    // Writes the row of the member on the current row of the member table, whose flags are
-    // `flags`, into `row`: width() bytes that hold blanks.
-    void writeRow(const MemberFlags& flags, std::span<char> row) const;
+    // Writes the row of the member on the current row of the member table into `row`: width()
+    // bytes that hold blanks. Throws what reading the member's fields throws.
+    void writeRow(std::span<char> row) const;
     std::size_t width() const { return width_; }
 
 private:
@@ -30,6 +29,7 @@ private:
         bool numberDot;                     // Number: a "." after the 4 characters, else a blank
     };
 
+    const MemberTable& members_;
     std::vector<PlannedColumn> columns_;
     std::size_t width_ = 0;
 };

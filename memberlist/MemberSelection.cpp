@@ -4,26 +4,21 @@ namespace memberlist {
 
 bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& members)
 {
-    return LidGeselecteerd(criteria, members, MemberFlagReader(members).read());
-}
-
-bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& members, const MemberFlags& flags)
-{
     if (criteria.oneAssociation && members.tbLedenVernr.asString() != criteria.associationNumber)
         return false;
 
-    const std::pair<bool, MemberFlag> statuses[] = {
-        {criteria.voorzitter, MemberFlag::Voorzitter},
-        {criteria.secretaris, MemberFlag::Secretaris},
-        {criteria.penningmeester, MemberFlag::Penningmeester},
-        {criteria.vluchtpenningmeester, MemberFlag::Vluchtpenningmeester},
-        {criteria.basislid, MemberFlag::Basislid},
-        {criteria.donateur, MemberFlag::Donateur},
-        {criteria.overig, MemberFlag::Overig},
-        {criteria.gemarkeerd, MemberFlag::OpLedenlijst},
+    const std::pair<bool, const platform::db::Field&> statuses[] = {
+        {criteria.voorzitter, members.tbLedenVoorzitter},
+        {criteria.secretaris, members.tbLedenSecretaris},
+        {criteria.penningmeester, members.tbLedenPenningmeester},
+        {criteria.vluchtpenningmeester, members.tbLedenVluchtpenningmeester},
+        {criteria.basislid, members.tbLedenBasislid},
+        {criteria.donateur, members.tbLedenDonateur},
+        {criteria.overig, members.tbLedenOverig},
+        {criteria.gemarkeerd, members.tbLedenOpLedenlijst},
     };
-    for (const auto& [ticked, flag] : statuses) {
-        if (ticked && flags[flag])
+    for (const auto& [ticked, field] : statuses) {
+        if (ticked && field.asBoolean())
             return true;
     }
     return false;
@@ -31,18 +26,10 @@ bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& membe
 
 void walkSelection(const SelectionCriteria& criteria, MemberTable& members, const std::function<void()>& visit)
 {
-    walkSelection(criteria, members, [&](const MemberFlags&) { visit(); });
-}
-
-void walkSelection(const SelectionCriteria& criteria, MemberTable& members,
-                   const std::function<void(const MemberFlags&)>& visit)
-{
     members.tbLeden.first();
-    const MemberFlagReader reader(members);
     while (!members.tbLeden.eof()) {
-        const MemberFlags flags = reader.read();
-        if (LidGeselecteerd(criteria, members, flags))
-            visit(flags);
+        if (LidGeselecteerd(criteria, members))
+            visit();
         members.tbLeden.next();
     }
 }

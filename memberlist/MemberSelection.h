@@ -2,7 +2,6 @@
 // Which members the outputs hold: all associations or one, and only members with at least one
 // of the ticked functions or the print mark.
 
-#include "memberlist/MemberFlags.h"
 #include "memberlist/MemberTables.h"
 
 #include <functional>
@@ -28,14 +27,9 @@ struct SelectionCriteria {
 // number is compared character by character, nothing trimmed; a flag is read only when its box
 // is ticked.
 bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& members);
-// The same with the member's flags already taken from the row.
-bool LidGeselecteerd(const SelectionCriteria& criteria, const MemberTable& members, const MemberFlags& flags);
 
 // Walks the member table from its first row to its end in key order and calls `visit` for each
 // selected member, with the table on that member's row. Errors of the table go to the caller.
 void walkSelection(const SelectionCriteria& criteria, MemberTable& members, const std::function<void()>& visit);
-// The same, handing `visit` the member's flags, which the walk takes from each row once.
-void walkSelection(const SelectionCriteria& criteria, MemberTable& members,
-                   const std::function<void(const MemberFlags&)>& visit);
 
 } // namespace memberlist

@@ -11,35 +11,6 @@ Field::Field(Dataset& dataset, std::string name)
     dataset_.fields_.push_back(this);
 }
 
-bool Field::isNull() const
-{
-    const std::size_t record = dataset_.currentRecord(*this);
-    return dataset_.table_->isNull(record, index_);
-}
-
-std::string Field::asString() const
-{
-    const std::size_t record = dataset_.currentRecord(*this);
-    return dataset_.table_->text(record, index_);
-}
-
-bool Field::asBoolean() const
-{
-    const std::size_t record = dataset_.currentRecord(*this);
-    return dataset_.table_->logical(record, index_);
-}
-
-std::size_t Field::writeText(char* out, std::size_t width) const
-{
-    const std::size_t record = dataset_.currentRecord(*this);
-    return dataset_.table_->writeText(record, index_, out, width);
-}
-
-const paradox::FieldStorage& Field::storage() const
-{
-    return dataset_.table().storage(index_);
-}
-
 Dataset::Dataset(std::string componentName, std::string tableName)
     : componentName_(std::move(componentName))
     , tableName_(std::move(tableName))
@@ -56,19 +27,26 @@ void Dataset::open()
     if (active())
         return;
     paradox::Table table = paradox::Table::open(filePath());
-    for (Field* field : fields_) {
+    std::vector<paradox::TableField> bound;
+    bound.reserve(fields_.size());
+    for (const Field* field : fields_) {
         const auto index = table.fieldIndex(field->fieldName());
         if (!index)
             throw DatabaseError(componentName_ + ": Field '" + field->fieldName() + "' not found");
-        field->index_ = *index;
+        bound.push_back(table.field(*index));
     }
-    recordCount_ = table.recordCount();
+    // The bound fields read from the table they came from, which moves here whole.
     table_.emplace(std::move(table));
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        fields_[i]->bound_ = bound[i];
+    recordCount_ = table_->recordCount();
     record_ = 0;
 }
 
 void Dataset::close()
 {
+    for (Field* field : fields_)
+        field->bound_.reset();
     table_.reset();
     recordCount_ = 0;
     record_ = 0;
@@ -81,14 +59,10 @@ const paradox::Table& Dataset::table() const
     return *table_;
 }
 
-std::size_t Dataset::currentRecord(const Field& field) const
+void Dataset::noCurrentRecord(const Field& field) const
 {
-    // One comparison for every field read: a closed dataset has no records either.
-    if (record_ >= recordCount_) [[unlikely]] {
-        table();
-        throw DatabaseError(componentName_ + ": field '" + field.fieldName() + "' read past the end of the table");
-    }
-    return record_;
+    table();
+    throw DatabaseError(componentName_ + ": field '" + field.fieldName() + "' read past the end of the table");
 }
 
 void Dataset::first()
@@ -121,13 +95,6 @@ bool Dataset::findKey(const std::vector<std::string>& key)
         return false;
     record_ = *found;
     return true;
-}
-
-const unsigned char* Dataset::rowBytes() const
-{
-    if (record_ >= recordCount_)
-        return nullptr;
-    return table_->recordBytes(record_);
 }
 
 void Dataset::createTable(const std::vector<paradox::FieldDef>& fields, int keyFields)

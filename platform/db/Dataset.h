@@ -22,7 +22,10 @@ public:
 
 class Dataset;
 
-// A field of the dataset's current row, found by name when the dataset opens.
+// A field of the dataset's current row, found by name when the dataset opens, with its place in
+// the row and the way its value is read: a read then costs little more than a look at its bytes.
+// Every read throws DatabaseError when the dataset has no current row (closed, or at its end),
+// and paradox::ParadoxError for a field of another type or a stored value that cannot be read.
 class Field {
 public:
     Field(Dataset& dataset, std::string name);
@@ -36,14 +39,12 @@ public:
     // asString's text cut to `width` bytes, written at `out`; returns how many bytes it took.
     // An alpha field's text goes from the row straight to `out`. Throws as asString.
     std::size_t writeText(char* out, std::size_t width) const;
-    // Where the field lies in Dataset::rowBytes(), as the open table stores it.
-    const paradox::FieldStorage& storage() const;
 
 private:
     friend class Dataset;
     Dataset& dataset_;
     std::string name_;
-    int index_ = -1;
+    std::optional<paradox::TableField> bound_;   // while the dataset is open
 };
 
 class Dataset {
@@ -73,11 +74,6 @@ public:
     // Moves to the row whose key fields hold `key`; returns false (and stays) when there is none.
     bool findKey(const std::vector<std::string>& key);
 
-    // The stored bytes of the current row, for a reader that takes many of its fields at once;
-    // Field::storage says where each lies. Valid until the dataset moves. Null when there is no
-    // current row (closed, or at the end): a field read then reports why.
-    const unsigned char* rowBytes() const;
-
     // Creates the table file empty, with a primary index on its first `keyFields` fields.
     void createTable(const std::vector<paradox::FieldDef>& fields, int keyFields);
 
@@ -85,6 +81,7 @@ private:
     friend class Field;
     const paradox::Table& table() const;
     std::size_t currentRecord(const Field& field) const;
+    [[noreturn]] void noCurrentRecord(const Field& field) const;
 
     std::string componentName_;
     std::string tableName_;
@@ -94,5 +91,41 @@ private:
     std::size_t record_ = 0;
     std::vector<Field*> fields_;
 };
+
+// Field reads run for every field of every row: their checks stay here, small enough to inline.
+
+inline std::size_t Dataset::currentRecord(const Field& field) const
+{
+    // One comparison for every field read: a closed dataset has no records either.
+    if (record_ >= recordCount_) [[unlikely]]
+        noCurrentRecord(field);
+    return record_;
+}
+
+// A field is bound whenever its dataset has a current row, which currentRecord() checks first.
+
+inline bool Field::isNull() const
+{
+    const std::size_t record = dataset_.currentRecord(*this);
+    return bound_->isNull(record);
+}
+
+inline std::string Field::asString() const
+{
+    const std::size_t record = dataset_.currentRecord(*this);
+    return bound_->text(record);
+}
+
+inline bool Field::asBoolean() const
+{
+    const std::size_t record = dataset_.currentRecord(*this);
+    return bound_->logical(record);
+}
+
+inline std::size_t Field::writeText(char* out, std::size_t width) const
+{
+    const std::size_t record = dataset_.currentRecord(*this);
+    return bound_->writeText(record, out, width);
+}
 
 } // namespace platform::db

@@ -12,6 +12,7 @@
 #include "platform/paradox/TableFiles.h"
 #include "platform/paradox/TableHeader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -60,20 +61,19 @@ struct Table::Data {
     std::optional<MemoFile> memo;
     mutable std::optional<std::unordered_map<std::string, std::size_t>> keyIndex;
 
-    // These two run for every field read: the messages are built apart, so that the checks
-    // themselves stay small enough to inline.
-    const FieldStorage& layoutOf(int field) const
+    void checkField(int field) const
     {
         if (field < 0 || static_cast<std::size_t>(field) >= header.layout.size()) [[unlikely]]
             noSuch("field", static_cast<long long>(field), header.layout.size());
-        return header.layout[static_cast<std::size_t>(field)];
     }
 
-    const unsigned char* bytesOf(std::size_t record, const FieldStorage& layout) const
+    // This runs for every field read: the message is built apart, so that the check itself stays
+    // small enough to inline.
+    const unsigned char* recordBytes(std::size_t record) const
     {
         if (record >= records.count()) [[unlikely]]
             noSuch("record", static_cast<long long>(record), records.count());
-        return records.record(record) + layout.offset;
+        return records.record(record);
     }
 
     [[noreturn]] void noSuch(const char* what, long long index, std::size_t count) const
@@ -95,8 +95,9 @@ struct Table::Data {
     }
 
     // The stored bytes of a memo or blob field, from its leader or the .MB.
-    std::string blobBytes(std::size_t record, int field, const FieldStorage& layout, const unsigned char* bytes) const
+    std::string blobBytes(std::size_t record, int field, const unsigned char* bytes) const
     {
+        const FieldStorage& layout = header.layout[static_cast<std::size_t>(field)];
         const std::size_t leaderSize = static_cast<std::size_t>(layout.size) - 10;
         const std::size_t length = bytes::le32(bytes + leaderSize + 4);
         if (length <= leaderSize)
@@ -122,7 +123,7 @@ struct Table::Data {
     std::string keyText(std::size_t record, int field) const
     {
         const FieldStorage& layout = header.layout[static_cast<std::size_t>(field)];
-        const unsigned char* bytes = bytesOf(record, layout);
+        const unsigned char* bytes = recordBytes(record) + layout.offset;
         switch (layout.type) {
         case FieldType::Alpha:
             return alphaText(bytes, layout.size);
@@ -184,102 +185,116 @@ std::optional<int> Table::fieldIndex(std::string_view name) const
     return std::nullopt;
 }
 
-bool Table::isNull(std::size_t record, int field) const
+bool Table::isNull(std::size_t record, int field) const { return Table::field(field).isNull(record); }
+std::string Table::text(std::size_t record, int field) const { return Table::field(field).text(record); }
+bool Table::logical(std::size_t record, int field) const { return Table::field(field).logical(record); }
+Value Table::value(std::size_t record, int field) const { return Table::field(field).value(record); }
+
+std::size_t Table::writeText(std::size_t record, int field, char* out, std::size_t width) const
 {
-    const FieldStorage& layout = data_->layoutOf(field);
-    return isNullField(layout.type, data_->bytesOf(record, layout), layout.size);
+    return Table::field(field).writeText(record, out, width);
 }
 
-std::string Table::text(std::size_t record, int field) const
+TableField Table::field(int field) const
 {
-    const Data& d = *data_;
-    const FieldStorage& layout = d.layoutOf(field);
-    const unsigned char* bytes = d.bytesOf(record, layout);
-    if (layout.type == FieldType::Alpha)
-        return d.alphaText(bytes, layout.size);
-    if (layout.type != FieldType::Memo)
-        d.wrongType(field, "text");
-    std::string text = d.blobBytes(record, field, layout, bytes);
+    data_->checkField(field);
+    return TableField(*data_, field);
+}
+
+TableField::TableField(const Table::Data& table, int index) : table_(&table), index_(index)
+{
+    const FieldStorage& layout = table.header.layout[static_cast<std::size_t>(index)];
+    type_ = layout.type;
+    offset_ = layout.offset;
+    size_ = layout.size;
+}
+
+inline const unsigned char* TableField::bytes(std::size_t record) const
+{
+    return table_->recordBytes(record) + offset_;
+}
+
+bool TableField::isNull(std::size_t record) const
+{
+    return isNullField(type_, bytes(record), size_);
+}
+
+std::string TableField::text(std::size_t record) const
+{
+    const Table::Data& d = *table_;
+    const unsigned char* stored = bytes(record);
+    if (type_ == FieldType::Alpha)
+        return d.alphaText(stored, size_);
+    if (type_ != FieldType::Memo)
+        d.wrongType(index_, "text");
+    std::string text = d.blobBytes(record, index_, stored);
     d.codePage.toWindows1252(text);
     return text;
 }
 
-std::size_t Table::writeText(std::size_t record, int field, char* out, std::size_t width) const
+std::size_t TableField::writeText(std::size_t record, char* out, std::size_t width) const
 {
-    const Data& d = *data_;
-    const FieldStorage& layout = d.layoutOf(field);
-    const unsigned char* bytes = d.bytesOf(record, layout);
-    if (layout.type != FieldType::Alpha) {
-        const std::string memo = text(record, field);
+    const unsigned char* stored = bytes(record);
+    if (type_ != FieldType::Alpha) {
+        const std::string memo = text(record);
         const std::size_t length = memo.size() < width ? memo.size() : width;
         std::memcpy(out, memo.data(), length);
         return length;
     }
-    const std::size_t stored = Data::alphaLength(bytes, layout.size);
-    const std::size_t length = stored < width ? stored : width;
-    std::memcpy(out, bytes, length);
-    d.codePage.toWindows1252(out, length);
+    const std::size_t length = std::min(Table::Data::alphaLength(stored, size_), width);
+    std::memcpy(out, stored, length);
+    table_->codePage.toWindows1252(out, length);
     return length;
 }
 
-const FieldStorage& Table::storage(int field) const { return data_->layoutOf(field); }
-
-const unsigned char* Table::recordBytes(std::size_t record) const
+bool TableField::logical(std::size_t record) const
 {
-    return data_->bytesOf(record, FieldStorage{FieldType::Alpha, 0, 0});
-}
-
-bool Table::logical(std::size_t record, int field) const
-{
-    const Data& d = *data_;
-    const FieldStorage& layout = d.layoutOf(field);
-    if (layout.type != FieldType::Logical)
-        d.wrongType(field, "logical");
-    const unsigned char byte = *d.bytesOf(record, layout);
+    if (type_ != FieldType::Logical)
+        table_->wrongType(index_, "logical");
+    const unsigned char byte = *bytes(record);
     if (byte == 0x81)
         return true;
     if (byte == 0x80 || byte == 0)
         return false;
-    d.impossibleLogical(record, field, byte);
+    table_->impossibleLogical(record, index_, byte);
 }
 
-Value Table::value(std::size_t record, int field) const
+Value TableField::value(std::size_t record) const
 {
-    const Data& d = *data_;
-    const FieldStorage& layout = d.layoutOf(field);
-    const unsigned char* bytes = d.bytesOf(record, layout);
-    if (isNullField(layout.type, bytes, layout.size))
+    const Table::Data& d = *table_;
+    const unsigned char* stored = bytes(record);
+    if (isNullField(type_, stored, size_))
         return std::monostate{};
-    switch (layout.type) {
+    switch (type_) {
     case FieldType::Alpha:
-        return d.alphaText(bytes, layout.size);
+        return d.alphaText(stored, size_);
     case FieldType::Date:
-        return Date{decodeLong(bytes)};
+        return Date{decodeLong(stored)};
     case FieldType::Short:
-        return decodeShort(bytes);
+        return decodeShort(stored);
     case FieldType::Long:
     case FieldType::AutoIncrement:
-        return decodeLong(bytes);
+        return decodeLong(stored);
     case FieldType::Currency:
     case FieldType::Number:
-        return decodeDouble(bytes);
+        return decodeDouble(stored);
     case FieldType::Timestamp:
-        return Timestamp{decodeDouble(bytes)};
+        return Timestamp{decodeDouble(stored)};
     case FieldType::Time:
-        return Time{decodeLong(bytes)};
+        return Time{decodeLong(stored)};
     case FieldType::Logical:
-        return logical(record, field);
+        return logical(record);
     case FieldType::Memo:
-        return text(record, field);
+        return text(record);
     case FieldType::Blob:
     case FieldType::FormattedMemo:
     case FieldType::Ole:
     case FieldType::Graphic:
-        return d.blobBytes(record, field, layout, bytes);
+        return d.blobBytes(record, index_, stored);
     case FieldType::Bcd:
-        return Bcd{decodeBcd(bytes)};
+        return Bcd{decodeBcd(stored)};
     case FieldType::Bytes:
-        return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(layout.size));
+        return std::string(reinterpret_cast<const char*>(stored), static_cast<std::size_t>(size_));
     }
     return std::monostate{};
 }

@@ -50,13 +50,6 @@ struct FieldDef {
     int size;   // bytes in the record; for Bcd the number of decimals, as the header stores it
 };
 
-// Where a field lies in the stored bytes of its record.
-struct FieldStorage {
-    FieldType type;
-    int offset;   // in the record
-    int size;     // bytes in the record
-};
-
 struct Date {                                      // 1 = 0001-01-01
     std::int32_t day;
     bool operator==(const Date&) const = default;
@@ -79,6 +72,8 @@ struct Bcd {                                       // the decimal number as text
 // blobs, formatted memos, OLE, graphics (the image, without the .MB's 8-byte prefix) and bytes
 // fields are their raw bytes in a std::string.
 using Value = std::variant<std::monostate, std::string, bool, std::int32_t, double, Date, Time, Timestamp, Bcd>;
+
+class TableField;
 
 class Table {
 public:
@@ -127,10 +122,9 @@ public:
     // bytes it took. An alpha field goes from the record straight to `out`. Throws as text().
     std::size_t writeText(std::size_t record, int field, char* out, std::size_t width) const;
 
-    // For readers that take many fields of every record: where a field lies in a record, and the
-    // record's stored bytes (recordSize bytes), valid until the table reads another block.
-    const FieldStorage& storage(int field) const;
-    const unsigned char* recordBytes(std::size_t record) const;
+    // The field for a reader that takes it from many records (TableField). Throws
+    // std::out_of_range for a field index out of range.
+    TableField field(int field) const;
 
     // The record whose key fields equal `key` (one text per key field, alpha keys as
     // Windows-1252 text, compared exactly), or nothing.
@@ -140,9 +134,35 @@ public:
     std::optional<std::size_t> findKey(std::span<const std::string> key) const;
 
 private:
+    friend class TableField;
     struct Data;
     explicit Table(std::unique_ptr<Data> data);
     std::unique_ptr<Data> data_;
+};
+
+// One field of an open table, its place in the record and its type found once, when it is taken
+// from the table: reading it from a record then does little more than look at the record's
+// bytes. It reads from the table it came from, also after that table has been moved, and must
+// not outlive it. Each accessor reads, throws and reports as the Table accessor of the same name
+// does for this field; a record out of range throws std::out_of_range.
+class TableField {
+public:
+    bool isNull(std::size_t record) const;
+    std::string text(std::size_t record) const;
+    bool logical(std::size_t record) const;
+    Value value(std::size_t record) const;
+    std::size_t writeText(std::size_t record, char* out, std::size_t width) const;
+
+private:
+    friend class Table;
+    TableField(const Table::Data& table, int index);
+    const unsigned char* bytes(std::size_t record) const;
+
+    const Table::Data* table_;
+    int index_;
+    FieldType type_;
+    int offset_;   // in the record
+    int size_;     // bytes in the record
 };
 
 // Creates `dbFile` and its primary index (.PX beside it) as an empty keyed table with `fields`,

@@ -1,5 +1,6 @@
 #include "platform/paradox/TableFiles.h"
 
+#include "platform/files/FileError.h"
 #include "platform/files/FileSaving.h"
 #include "platform/files/Paths.h"
 #include "platform/paradox/Errors.h"
@@ -37,7 +38,12 @@ std::filesystem::path companionFile(const std::filesystem::path& dbFile, const s
     preferred.replace_extension(withCase(extension, upperCaseExtension(dbFile)));
     // Tables come from Windows, where "Leden.DB" finds its "leden.mb" and "LEDEN.PX": any case
     // of the companion's name serves, and a missing one is made in the table's case.
-    return withFoundCase(preferred);
+    try {
+        return withFoundCase(preferred);
+    } catch (const FileError& error) {
+        // Several names that differ only in case: the table's own error, with the same words.
+        throw ParadoxError(error.what());
+    }
 }
 
 void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files)

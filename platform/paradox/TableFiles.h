@@ -11,7 +11,8 @@ namespace platform::paradox {
 
 // The file beside `dbFile` with extension `extension` ("MB", "PX"), its case following the
 // .DB's extension: "Leden.DB" gives "Leden.MB", "~Veren.db" gives "~Veren.mb". When that file
-// does not exist but one differing only in the extension's case does, that one.
+// does not exist but one differing only in the extension's case does, that one. Throws
+// ParadoxError naming the files when several differ from it only in case and none matches exactly.
 std::filesystem::path companionFile(const std::filesystem::path& dbFile, const std::string& extension);
 
 // Writes the files together through the safe save (platform/files/FileSaving.h,

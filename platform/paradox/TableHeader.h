@@ -11,6 +11,13 @@
 
 namespace platform::paradox {
 
+// Where a field lies in the stored bytes of its record.
+struct FieldStorage {
+    FieldType type;
+    int offset;   // in the record
+    int size;     // bytes in the record
+};
+
 struct TableHeader {
     int recordSize = 0;
     int headerSize = 0;

@@ -1,7 +1,5 @@
 #include "memberlist/MemberList.h"
-#include "platform/paradox/Table.h"
 #include "tests/memberlist/MemberTableFixture.h"
-#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -208,73 +206,3 @@ TEST(FormatteerCoordinaat, PutsTheSeparatorsWhereThePiecesFall)
     EXPECT_EQ(FormatteerCoordinaat("521234"), "52:12:34,");
     EXPECT_EQ(FormatteerCoordinaat("521234567"), "52:12:34,5");
 }
-
-namespace {
-
-// A flag byte that is no logical value: an error names it where the list reads the flag, and
-// only there (an unticked status, or a member chosen by an earlier one, never reads it).
-struct ImpossibleFlagCase {
-    const char* name;
-    MemberListOptions options;
-    SelectionCriteria criteria;
-    bool fails;
-    friend void PrintTo(const ImpossibleFlagCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class ImpossibleFlag : public testing::TestWithParam<ImpossibleFlagCase> {};
-
-SelectionCriteria onlyBasislid()
-{
-    SelectionCriteria c;
-    c.voorzitter = c.secretaris = c.penningmeester = c.vluchtpenningmeester = false;
-    c.donateur = c.overig = c.gemarkeerd = false;
-    return c;
-}
-
-} // namespace
-
-TEST_P(ImpossibleFlag, IsReportedWhereItIsRead)
-{
-    testing_support::TempDir dir;
-    Member m = basicMember("0012", "0001", "Jansen");
-    m.Voorzitter = true;
-    writeMemberTable(dir.path(), {m});
-    writeAssociationTable(dir.path(), {});
-    const std::filesystem::path table = dir / "Leden.DB";
-    std::size_t at = 0;
-    {
-        const auto opened = platform::paradox::Table::open(table);
-        at = static_cast<std::size_t>(opened.storage(*opened.fieldIndex("Basislid")).offset);
-    }
-    std::string bytes = testing_support::readFile(table);
-    const std::size_t headerSize = static_cast<unsigned char>(bytes[2]) | (static_cast<unsigned char>(bytes[3]) << 8);
-    bytes[headerSize + 6 + at] = 5;
-    testing_support::writeFile(table, bytes);
-
-    MemberTable members;
-    members.tbLeden.setDatabaseName(dir.path().string());
-    members.tbLeden.open();
-    AssociationTable associations;
-    associations.tbVerenigingen.setDatabaseName(dir.path().string());
-    associations.tbVerenigingen.open();
-    platform::StringList lines;
-    const auto build = [&] { buildMemberList(GetParam().criteria, GetParam().options, members, associations, lines); };
-    if (!GetParam().fails) {
-        EXPECT_NO_THROW(build());
-        EXPECT_EQ(lines.count(), 5u);
-        return;
-    }
-    try {
-        build();
-        FAIL() << "no error";
-    } catch (const platform::paradox::ParadoxError& error) {
-        EXPECT_EQ(std::string(error.what()), table.string() + ": record 1, field \"Basislid\": impossible logical value 5");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ImpossibleFlag, testing::Values(
-    ImpossibleFlagCase{"ChosenByAnEarlierStatusWithoutTheStatusColumn", columns({2}), {}, false},
-    ImpossibleFlagCase{"ChosenByAnEarlierStatusWithTheStatusColumn", columns({2, 14}), {}, true},
-    ImpossibleFlagCase{"TheGroupColumnDoesNotReadIt", columns({2, 15, 16}), {}, false},
-    ImpossibleFlagCase{"TheSelectionReadsIt", columns({2}), onlyBasislid(), true}),
-    [](const testing::TestParamInfo<ImpossibleFlagCase>& param) { return std::string(param.param.name); });

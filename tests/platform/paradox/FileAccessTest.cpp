@@ -87,6 +87,20 @@ TEST_P(NotARegularFile, AsTheMemoFileIsRefusedByName)
 INSTANTIATE_TEST_SUITE_P(Paradox, NotARegularFile, testing::ValuesIn(notFiles),
                          [](const testing::TestParamInfo<NotAFile>& param) { return std::string(param.param.title); });
 
+// Two memo files that both differ from the table's only in case: the table says so as its own
+// error, in the words the file names' lookup uses.
+TEST(FileAccess, AnAmbiguousMemoFileNameIsTheTablesError)
+{
+    testing_support::TempDir dir;
+    testing_support::writeFile(dir / "memo.db", testing_support::readFile(testing_support::fixture(memos)));
+    const std::string memoBytes = testing_support::readFile(testing_support::fixture("paradox/paradoxdriver/fields/memo.mb"));
+    testing_support::writeFile(dir / "memo.MB", memoBytes);
+    testing_support::writeFile(dir / "MEMO.MB", memoBytes);
+    EXPECT_EQ(errorOf([&] { Table::open(dir / "memo.db"); }),
+              "Several files match \"" + (dir / "memo.mb").string() + "\" without regard to case, and none exactly: \""
+                  + (dir / "MEMO.MB").string() + "\", \"" + (dir / "memo.MB").string() + "\"");
+}
+
 TEST(FileAccess, ADirectoryKeepsItsOwnMessage)
 {
     testing_support::TempDir dir;

@@ -54,6 +54,8 @@ const char* const areaCodes = "paradoxdriver/db/AREACODE.DB";
 // lies at 0x8FA, the slot at 0x1147 of the .MB.
 const char* const memos = "paradoxdriver/fields/memo.db";
 const std::size_t memoPointer = 0x8FA;
+// logical.db: 1-byte records of one logical field, the first at 0x806.
+const char* const logicals = "paradoxdriver/fields/logical.db";
 
 const Corruption corruptions[] = {
     {"TooShortForAHeader", areaCodes, Memo::None, truncateTo(60), {}, false, When::Opening,
@@ -96,6 +98,8 @@ const Corruption corruptions[] = {
      "the header ends inside the name of field 4"},
     {"AnIndexIsNoTable", "paradoxdriver/db/AREACODE.PX", Memo::None, {}, {}, false, When::Opening,
      "this is an index file, not a table (file type 1)"},
+    {"ImpossibleLogicalValue", logicals, Memo::None, putByte(0x806 + 2, 5), {}, false, When::Reading,
+     "record 3, field \"BOOL\": impossible logical value 5"},
     {"MemoFileShort", memos, Memo::Copy, {}, truncateTo(100), true, When::Opening,
      "the memo file is too short (100 bytes; its header block alone takes 4096)"},
     {"MemoFileWithoutHeader", memos, Memo::Copy, {}, putByte(0, 3), true, When::Opening,
