@@ -3,6 +3,7 @@
 #include "labels/Hoofd.h"
 #include "platform/files/Paths.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/FileNameEdit.h"
 #include "platform/gui/Placement.h"
 #include "platform/gui/SingleLineEdit.h"
 #include "platform/print/Printer.h"
@@ -174,18 +175,9 @@ void TfmInstellingen::showSetting(Setting setting, const std::string& value)
     showInFull(*settingEdit(setting), platform::fromCp1252(value));
 }
 
-std::string TfmInstellingen::configurationFile() const
-{
-    // The name as it was given while the field shows it: its bytes need not survive the widget.
-    const QString shown = ui->edConfiguratieBestand->text();
-    return shown == platform::shownFileName(configurationFile_) ? configurationFile_ : platform::systemFileName(shown);
-}
+std::string TfmInstellingen::configurationFile() const { return platform::fileNameIn(*ui->edConfiguratieBestand); }
 
-void TfmInstellingen::setConfigurationFile(const std::string& path)
-{
-    configurationFile_ = path;
-    ui->edConfiguratieBestand->setText(platform::shownFileName(path));
-}
+void TfmInstellingen::setConfigurationFile(const std::string& path) { platform::showFileName(*ui->edConfiguratieBestand, path); }
 
 std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
 {

@@ -74,7 +74,6 @@ private:
     TfmHoofd& fmHoofd_;
     std::unique_ptr<Ui::TfmInstellingen> ui;
     int unlistedFont_ = -1; // the entry KiesLettertype added for a font the list lacks, or -1
-    std::string configurationFile_;   // the name setConfigurationFile gave, as its bytes are
 };
 
 } // namespace labels

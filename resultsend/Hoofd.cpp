@@ -2,6 +2,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/FileNameEdit.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/SingleLineEdit.h"
 #include "platform/gui/WindowRole.h"
@@ -251,9 +252,8 @@ void TfmHoofd::FormActivate()
     Opdrachtregel = ZonderAanhalingstekens(Opdrachtregel);
     if (!platform::fileExists(Opdrachtregel))
         throw std::runtime_error(platform::toCp1252(QStringLiteral("Bestand %1 niet gevonden!").arg(platform::shownFileName(Opdrachtregel))));
-    raceFile_ = Opdrachtregel;
     OpenDialog1.FileName = platform::shownFileName(Opdrachtregel);
-    ui->edBestandsnaam->setText(OpenDialog1.FileName);
+    platform::showFileName(*ui->edBestandsnaam, Opdrachtregel);
 }
 
 std::string TfmHoofd::ZonderAanhalingstekens(std::string_view text) { return withoutQuotes(text); }
@@ -262,21 +262,15 @@ void TfmHoofd::bbSelecteerBestandClick()
 {
     if (!OpenDialog1.Execute(this))
         return;
-    ui->edBestandsnaam->setText(OpenDialog1.FileName);
-    raceFile_ = platform::chosenFileName(OpenDialog1.FileName).string();
+    platform::showFileName(*ui->edBestandsnaam, platform::chosenFileName(OpenDialog1.FileName).string());
     // The rule counts characters as the code page does: one byte each.
     if (isRaceFileName(platform::toCp1252(OpenDialog1.FileName)))
         return;
     platform::showMessage(QStringLiteral("Dit is geen geldig bestand voor verzending"));
     ui->edBestandsnaam->clear();
-    raceFile_.clear();
 }
 
-std::string TfmHoofd::raceFileName() const
-{
-    const QString shown = ui->edBestandsnaam->text();
-    return shown == platform::shownFileName(raceFile_) ? raceFile_ : platform::systemFileName(shown);
-}
+std::string TfmHoofd::raceFileName() const { return platform::fileNameIn(*ui->edBestandsnaam); }
 
 bool TfmHoofd::ControleerVelden()
 {

@@ -116,9 +116,6 @@ private:
     // without a new password does not lose it.
     std::optional<std::string> unreadablePassword_;
     bool activated_ = false;
-    // The race file as the command line or the dialog named it: its bytes need not survive the
-    // field that shows it.
-    std::string raceFile_;
 };
 
 } // namespace resultsend
