@@ -18,7 +18,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace labels {
 
@@ -146,15 +145,17 @@ QLineEdit* TfmInstellingen::settingEdit(Setting setting) const
     return nullptr;
 }
 
-QLineEdit* TfmInstellingen::editWithControlCharacter() const
+std::pair<QLineEdit*, QString> TfmInstellingen::refusedEdit() const
 {
     // The read-only fields hold what the file or the file dialog gave; the user cannot mend them.
     for (std::size_t i = 0; i < kSettingCount; ++i) {
         QLineEdit* edit = settingEdit(static_cast<Setting>(i));
-        if (edit != nullptr && !edit->isReadOnly() && platform::holdsControlCharacter(platform::toCp1252(edit->text())))
-            return edit;
+        if (edit == nullptr || edit->isReadOnly())
+            continue;
+        if (QString refusal = platform::entryRefusal(labelOf(*edit), edit->text()); !refusal.isEmpty())
+            return {edit, refusal};
     }
-    return nullptr;
+    return {nullptr, {}};
 }
 
 QString TfmInstellingen::labelOf(const QLineEdit& edit) const
@@ -196,11 +197,11 @@ std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
 
 void TfmInstellingen::bbOKClick()
 {
-    // A line end or another control character would break its line of the file: nothing is
-    // written, and the dialog stays open for the user to mend the field.
-    if (QLineEdit* edit = editWithControlCharacter()) {
-        platform::Application::showException(
-            std::invalid_argument(platform::controlCharacterMessage(platform::toCp1252(labelOf(*edit)))));
+    // A line end or another control character would break its line of the file, and a character
+    // that the code page lacks would be written as "?": nothing is written, and the dialog stays
+    // open for the user to mend the field.
+    if (const auto [edit, refusal] = refusedEdit(); edit != nullptr) {
+        platform::Application::showException(platform::EntryRefused(refusal));
         edit->setFocus();
         return;
     }

@@ -38,14 +38,14 @@ void setBackground(QWidget* widget, QPalette::ColorRole colour)
     widget->setPalette(palette);
 }
 
-// True when no entry holds a control character; otherwise names the first that does.
-bool controlCharactersAbsent(const SenderSettings& entries)
+// True when every entry fits its line of the settings file and of the session; otherwise names the
+// first that does not.
+bool entriesFit(const ShownEntries& entries)
 {
-    const std::string_view field = fieldWithControlCharacter(entries);
-    if (field.empty())
+    const QString refusal = refusedEntry(entries);
+    if (refusal.isEmpty())
         return true;
-    platform::messageBox(nullptr, platform::fromCp1252(platform::controlCharacterMessage(field)),
-                         platform::fromCp1252(kControlCharacterTitle), platform::MessageIcon::Error,
+    platform::messageBox(nullptr, refusal, platform::fromCp1252(kInvalidCharacterTitle), platform::MessageIcon::Error,
                          platform::MessageButtons::Ok);
     return false;
 }
@@ -138,6 +138,12 @@ SenderSettings TfmHoofd::entries() const
     return entries;
 }
 
+ShownEntries TfmHoofd::shownEntries() const
+{
+    return {ui->edSMTP->text(), ui->edUserID->text(), ui->edPoort->text(),
+            ui->edWachtwoord->text(), ui->edNaam->text(), ui->edVerzender->text()};
+}
+
 void TfmHoofd::showSettings(const StoredSettings& stored)
 {
     const SenderSettings& s = stored.settings;
@@ -172,6 +178,9 @@ void TfmHoofd::LeesInstellingen()
 
 void TfmHoofd::SchrijfInstellingen()
 {
+    // Past this point a character that the code page lacks would be saved as "?".
+    if (const QString refusal = refusedEntry(shownEntries()); !refusal.isEmpty())
+        throw platform::EntryRefused(refusal);
     InstellingRegels.clear();
     InstellingRegels = settingsLines(entries(), secrets_, unreadablePassword_);
     HerstelWerkmap();
@@ -276,7 +285,7 @@ bool TfmHoofd::ControleerVelden()
 {
     const std::string list = missingFieldsList(entries(), platform::toCp1252(ui->edBestandsnaam->text()));
     if (list.empty())
-        return controlCharactersAbsent(entries());
+        return entriesFit(shownEntries());
     platform::messageBox(nullptr, platform::fromCp1252(missingFieldsMessage(list)),
                          platform::fromCp1252(kMissingFieldsTitle), platform::MessageIcon::Error,
                          platform::MessageButtons::Ok);
