@@ -4,6 +4,7 @@
 //
 //   bench_labels <address file> <layout file> <pdf file> [font]
 #include "labels/LabelPrinting.h"
+#include "platform/print/SystemFonts.h"
 
 #include <QGuiApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    platform::substituteMissingFixedPitchFamilies();   // as Tessik does at its start
     try {
         labels::LabelSettings settings;
         labels::ZetStandaardWaarden(settings);
