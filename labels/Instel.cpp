@@ -5,6 +5,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFiles.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/FileNameEdit.h"
 #include "platform/gui/Placement.h"
 #include "platform/gui/SingleLineEdit.h"
 #include "platform/print/Printer.h"
@@ -18,7 +19,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace labels {
 
@@ -146,15 +146,17 @@ QLineEdit* TfmInstellingen::settingEdit(Setting setting) const
     return nullptr;
 }
 
-QLineEdit* TfmInstellingen::editWithControlCharacter() const
+std::pair<QLineEdit*, QString> TfmInstellingen::refusedEdit() const
 {
     // The read-only fields hold what the file or the file dialog gave; the user cannot mend them.
     for (std::size_t i = 0; i < kSettingCount; ++i) {
         QLineEdit* edit = settingEdit(static_cast<Setting>(i));
-        if (edit != nullptr && !edit->isReadOnly() && platform::holdsControlCharacter(platform::toCp1252(edit->text())))
-            return edit;
+        if (edit == nullptr || edit->isReadOnly())
+            continue;
+        if (QString refusal = platform::entryRefusal(labelOf(*edit), edit->text()); !refusal.isEmpty())
+            return {edit, refusal};
     }
-    return nullptr;
+    return {nullptr, {}};
 }
 
 QString TfmInstellingen::labelOf(const QLineEdit& edit) const
@@ -175,18 +177,9 @@ void TfmInstellingen::showSetting(Setting setting, const std::string& value)
     showInFull(*settingEdit(setting), platform::fromCp1252(value));
 }
 
-std::string TfmInstellingen::configurationFile() const
-{
-    // The name as it was given while the field shows it: its bytes need not survive the widget.
-    const QString shown = ui->edConfiguratieBestand->text();
-    return shown == platform::shownFileName(configurationFile_) ? configurationFile_ : platform::systemFileName(shown);
-}
+std::string TfmInstellingen::configurationFile() const { return platform::fileNameIn(*ui->edConfiguratieBestand); }
 
-void TfmInstellingen::setConfigurationFile(const std::string& path)
-{
-    configurationFile_ = path;
-    ui->edConfiguratieBestand->setText(platform::shownFileName(path));
-}
+void TfmInstellingen::setConfigurationFile(const std::string& path) { platform::showFileName(*ui->edConfiguratieBestand, path); }
 
 std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
 {
@@ -205,11 +198,11 @@ std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
 
 void TfmInstellingen::bbOKClick()
 {
-    // A line end or another control character would break its line of the file: nothing is
-    // written, and the dialog stays open for the user to mend the field.
-    if (QLineEdit* edit = editWithControlCharacter()) {
-        platform::Application::showException(
-            std::invalid_argument(platform::controlCharacterMessage(platform::toCp1252(labelOf(*edit)))));
+    // A line end or another control character would break its line of the file, and a character
+    // that the code page lacks would be written as "?": nothing is written, and the dialog stays
+    // open for the user to mend the field.
+    if (const auto [edit, refusal] = refusedEdit(); edit != nullptr) {
+        platform::Application::showException(platform::EntryRefused(refusal));
         edit->setFocus();
         return;
     }

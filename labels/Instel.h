@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class QLineEdit;
 
@@ -54,8 +55,8 @@ public:
     Ui::TfmInstellingen& controls() { return *ui; }
 
 public slots:
-    // Writes the file, unless an edit holds a control character: that is refused, naming the
-    // field, and the dialog stays open.
+    // Writes the file, unless an edit holds a control character or a character that Windows-1252
+    // lacks: that is refused, naming the field (and the character), and the dialog stays open.
     void bbOKClick();
     void bbOpenBestandClick();
 
@@ -66,15 +67,16 @@ protected:
 
 private:
     QLineEdit* settingEdit(Setting setting) const;
-    // The first edit the user can change that holds a control character, or nullptr.
-    QLineEdit* editWithControlCharacter() const;
+    // The first edit the user can change that holds a control character or a character that
+    // Windows-1252 lacks, with the message that refuses it (platform::entryRefusal); nullptr when
+    // none does.
+    std::pair<QLineEdit*, QString> refusedEdit() const;
     // The text of the label that names `edit`.
     QString labelOf(const QLineEdit& edit) const;
 
     TfmHoofd& fmHoofd_;
     std::unique_ptr<Ui::TfmInstellingen> ui;
     int unlistedFont_ = -1; // the entry KiesLettertype added for a font the list lacks, or -1
-    std::string configurationFile_;   // the name setConfigurationFile gave, as its bytes are
 };
 
 } // namespace labels

@@ -1,9 +1,11 @@
 #pragma once
 // The check before a send: the five fields that must hold at least one character (a blank
 // counts), listed in a fixed order when they are empty, and no entry that holds a line end or
-// another control character.
+// another control character, or a character that Windows-1252 lacks.
 
 #include "resultsend/SenderSettings.h"
+
+#include <QString>
 
 #include <string>
 #include <string_view>
@@ -19,11 +21,26 @@ std::string missingFieldsList(const SenderSettings& entries, std::string_view ra
 // The text of the box that shows the list; the lines are separated by lone CRs.
 std::string missingFieldsMessage(std::string_view list);
 
-inline constexpr std::string_view kControlCharacterTitle = "Ongeldig teken";
+inline constexpr std::string_view kInvalidCharacterTitle = "Ongeldig teken";
 
 // The label of the first entry, in the order of the form (SMTP server, account name, port,
 // password, sender's name, sender's address), that holds a control character: such a text would
 // break its line of the settings file or the SMTP command it goes into. Empty when none does.
 std::string_view fieldWithControlCharacter(const SenderSettings& entries);
+
+// The six entries of the first tab as the form holds them, before they become Windows-1252.
+struct ShownEntries {
+    QString smtpServer;
+    QString accountName;
+    QString serverPort;
+    QString password;
+    QString senderName;
+    QString senderAddress;
+};
+
+// The refusal (platform::entryRefusal) of the first entry, in the order of the form, that holds a
+// control character or a character that Windows-1252 lacks, which the settings file and the SMTP
+// session would get as "?". Empty when none does.
+QString refusedEntry(const ShownEntries& entries);
 
 } // namespace resultsend

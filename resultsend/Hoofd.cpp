@@ -4,6 +4,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFiles.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/FileNameEdit.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/SingleLineEdit.h"
 #include "platform/gui/WindowRole.h"
@@ -38,14 +39,14 @@ void setBackground(QWidget* widget, QPalette::ColorRole colour)
     widget->setPalette(palette);
 }
 
-// True when no entry holds a control character; otherwise names the first that does.
-bool controlCharactersAbsent(const SenderSettings& entries)
+// True when every entry fits its line of the settings file and of the session; otherwise names the
+// first that does not.
+bool entriesFit(const ShownEntries& entries)
 {
-    const std::string_view field = fieldWithControlCharacter(entries);
-    if (field.empty())
+    const QString refusal = refusedEntry(entries);
+    if (refusal.isEmpty())
         return true;
-    platform::messageBox(nullptr, platform::fromCp1252(platform::controlCharacterMessage(field)),
-                         platform::fromCp1252(kControlCharacterTitle), platform::MessageIcon::Error,
+    platform::messageBox(nullptr, refusal, platform::fromCp1252(kInvalidCharacterTitle), platform::MessageIcon::Error,
                          platform::MessageButtons::Ok);
     return false;
 }
@@ -138,6 +139,12 @@ SenderSettings TfmHoofd::entries() const
     return entries;
 }
 
+ShownEntries TfmHoofd::shownEntries() const
+{
+    return {ui->edSMTP->text(), ui->edUserID->text(), ui->edPoort->text(),
+            ui->edWachtwoord->text(), ui->edNaam->text(), ui->edVerzender->text()};
+}
+
 void TfmHoofd::showSettings(const StoredSettings& stored)
 {
     const SenderSettings& s = stored.settings;
@@ -172,6 +179,9 @@ void TfmHoofd::LeesInstellingen()
 
 void TfmHoofd::SchrijfInstellingen()
 {
+    // Past this point a character that the code page lacks would be saved as "?".
+    if (const QString refusal = refusedEntry(shownEntries()); !refusal.isEmpty())
+        throw platform::EntryRefused(refusal);
     InstellingRegels.clear();
     InstellingRegels = settingsLines(entries(), secrets_, unreadablePassword_);
     HerstelWerkmap();
@@ -252,9 +262,8 @@ void TfmHoofd::FormActivate()
     Opdrachtregel = ZonderAanhalingstekens(Opdrachtregel);
     if (!platform::fileExists(Opdrachtregel))
         throw std::runtime_error(platform::toCp1252(QStringLiteral("Bestand %1 niet gevonden!").arg(platform::shownFileName(Opdrachtregel))));
-    raceFile_ = Opdrachtregel;
     OpenDialog1.FileName = platform::shownFileName(Opdrachtregel);
-    ui->edBestandsnaam->setText(OpenDialog1.FileName);
+    platform::showFileName(*ui->edBestandsnaam, Opdrachtregel);
 }
 
 std::string TfmHoofd::ZonderAanhalingstekens(std::string_view text) { return withoutQuotes(text); }
@@ -263,27 +272,21 @@ void TfmHoofd::bbSelecteerBestandClick()
 {
     if (!OpenDialog1.Execute(this))
         return;
-    ui->edBestandsnaam->setText(OpenDialog1.FileName);
-    raceFile_ = platform::chosenFileName(OpenDialog1.FileName).string();
+    platform::showFileName(*ui->edBestandsnaam, platform::chosenFileName(OpenDialog1.FileName).string());
     // The rule counts characters as the code page does: one byte each.
     if (isRaceFileName(platform::toCp1252(OpenDialog1.FileName)))
         return;
     platform::showMessage(QStringLiteral("Dit is geen geldig bestand voor verzending"));
     ui->edBestandsnaam->clear();
-    raceFile_.clear();
 }
 
-std::string TfmHoofd::raceFileName() const
-{
-    const QString shown = ui->edBestandsnaam->text();
-    return shown == platform::shownFileName(raceFile_) ? raceFile_ : platform::systemFileName(shown);
-}
+std::string TfmHoofd::raceFileName() const { return platform::fileNameIn(*ui->edBestandsnaam); }
 
 bool TfmHoofd::ControleerVelden()
 {
     const std::string list = missingFieldsList(entries(), platform::toCp1252(ui->edBestandsnaam->text()));
     if (list.empty())
-        return controlCharactersAbsent(entries());
+        return entriesFit(shownEntries());
     platform::messageBox(nullptr, platform::fromCp1252(missingFieldsMessage(list)),
                          platform::fromCp1252(kMissingFieldsTitle), platform::MessageIcon::Error,
                          platform::MessageButtons::Ok);

@@ -7,6 +7,7 @@
 #include "platform/crypto/SecretStore.h"
 #include "platform/files/StartDirectory.h"
 #include "platform/text/StringList.h"
+#include "resultsend/FieldCheck.h"
 #include "resultsend/OpenDialog.h"
 #include "resultsend/SenderSettings.h"
 #include "resultsend/SmtpProt/SmtpProt.h"
@@ -60,19 +61,23 @@ public:
 
     Ui::TfmHoofd& controls() { return *ui; }
 
-    // The entries of the first tab as they stand.
+    // The entries of the first tab as they stand, in Windows-1252.
     SenderSettings entries() const;
+    // The same entries as the fields hold them.
+    ShownEntries shownEntries() const;
 
     void LeesInstellingen();
     // Raises platform::FileError when the file cannot be written, SecretStoreError when the
-    // password cannot be protected and std::invalid_argument when an entry holds a control
-    // character; nothing is written then.
+    // password cannot be protected and platform::EntryRefused (a std::invalid_argument) when an
+    // entry holds a control character or a character that Windows-1252 lacks; nothing is
+    // written then.
     void SchrijfInstellingen();
     void HerstelWerkmap() const;
     void ZetVerificatieVelden();
     static std::string ZonderAanhalingstekens(std::string_view text);
-    // True when every required field is filled and no entry holds a control character; otherwise
-    // shows the list of empty fields, or the first entry with such a character.
+    // True when every required field is filled and no entry holds a control character or a
+    // character that Windows-1252 lacks; otherwise shows the list of empty fields, or names the
+    // first entry with such a character.
     bool ControleerVelden();
     void MaakVerbinding();
     void VerzendBericht();
@@ -116,9 +121,6 @@ private:
     // without a new password does not lose it.
     std::optional<std::string> unreadablePassword_;
     bool activated_ = false;
-    // The race file as the command line or the dialog named it: its bytes need not survive the
-    // field that shows it.
-    std::string raceFile_;
 };
 
 } // namespace resultsend

@@ -5,6 +5,7 @@
 //
 //   bench_label_cut [characters]
 #include "labels/LabelPrinting.h"
+#include "platform/print/SystemFonts.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    platform::substituteMissingFixedPitchFamilies();   // as Tessik does at its start
     const std::size_t length = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
     try {
         QTemporaryDir dir;

@@ -5,6 +5,7 @@
 //   bench_labels <address file> <layout file> <pdf file> [font]
 #include "labels/LabelPrinting.h"
 #include "platform/files/TextFiles.h"
+#include "platform/print/SystemFonts.h"
 
 #include <QGuiApplication>
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    platform::substituteMissingFixedPitchFamilies();   // as Tessik does at its start
     try {
         labels::LabelSettings settings;
         labels::ZetStandaardWaarden(settings);

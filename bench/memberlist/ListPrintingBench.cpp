@@ -5,6 +5,7 @@
 
 #include "bench/memberlist/Measure.h"
 #include "memberlist/ListPrinting.h"
+#include "platform/print/SystemFonts.h"
 #include "tools/member_tables/FictionalMembers.h"
 
 #include <QGuiApplication>
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    platform::substituteMissingFixedPitchFamilies();   // as Ravmoor does at its start
     const std::filesystem::path dir = argv[1];
     try {
         using namespace bench;

@@ -1,6 +1,7 @@
 #include "platform/gui/Application.h"
 
 #include "platform/gui/MessageBoxes.h"
+#include "platform/text/ControlCharacters.h"
 #include "platform/text/Cp1252.h"
 
 #include <QFont>
@@ -43,7 +44,8 @@ void Application::showException(const std::exception& error)
 
 QString Application::exceptionMessage(const std::exception& error)
 {
-    QString message = fromCp1252(error.what());
+    const auto* refused = dynamic_cast<const EntryRefused*>(&error);
+    QString message = refused != nullptr ? refused->message() : fromCp1252(error.what());
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         message += QLatin1Char('.');
     return message;

@@ -19,7 +19,8 @@ public:
     // Shows `error` in the standard error box: the message (with a full stop added when it does
     // not end in punctuation), the application's title, an error icon and an OK button.
     static void showException(const std::exception& error);
-    // The text of that box for `error`.
+    // The text of that box for `error`: its what() in Windows-1252, or the message of an
+    // EntryRefused (platform/text/ControlCharacters.h), which may hold characters the code page lacks.
     static QString exceptionMessage(const std::exception& error);
 
     // The command-line text: the arguments after the program's name joined by single blanks, the

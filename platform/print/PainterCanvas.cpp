@@ -1,7 +1,6 @@
 #include "platform/print/PainterCanvas.h"
 
 #include "platform/print/PrinterError.h"
-#include "platform/print/SystemFonts.h"
 #include "platform/text/Cp1252.h"
 
 #include <QFont>
@@ -37,7 +36,6 @@ PainterCanvas::PainterCanvas(QPainter& painter, QPagedPaintDevice& device)
     , device_(device)
     , metrics_(painter.font(), &device)
 {
-    substituteMissingFixedPitchFamilies();
     setFont(font_);
 }
 

@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include <mutex>
 #include <set>
 
 namespace platform {
@@ -32,12 +31,10 @@ std::vector<std::string> systemFontFamilies()
 
 void substituteMissingFixedPitchFamilies()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Qt tries a family's substitutes only when the family itself is not installed.
-        for (const char* family : kFixedPitchFamilies)
-            QFont::insertSubstitution(QString::fromLatin1(family), QString::fromLatin1(kFixedPitchSubstitute));
-    });
+    // Qt tries a family's substitutes only when the family itself is not installed, and adds a
+    // substitute a family has already only once.
+    for (const char* family : kFixedPitchFamilies)
+        QFont::insertSubstitution(QString::fromLatin1(family), QString::fromLatin1(kFixedPitchSubstitute));
 }
 
 } // namespace platform

@@ -21,8 +21,10 @@ inline constexpr const char* kFixedPitchSubstitute = "Liberation Mono";
 
 // Tells Qt's font matching to draw each of kFixedPitchFamilies that is not installed with
 // kFixedPitchSubstitute; an installed family is drawn as itself, and a font keeps the name it was
-// given. Takes effect for fonts resolved afterwards; calling it again changes nothing. Needs the
-// application object (a QGuiApplication).
+// given. A printing program calls it at its start, after the application object (a
+// QGuiApplication) and before any window: it takes effect for fonts resolved afterwards, so a
+// window made before it could show such a family otherwise than one made after. Printing itself
+// does not call it. Calling it again changes nothing.
 void substituteMissingFixedPitchFamilies();
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "tests/support/VncKeyboard.h"
 #include "ui_Hoofd.h"
 
+#include <QFontDatabase>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,19 +141,23 @@ Expected firstLineOf(std::size_t index)
             testing_support::pdfPoints(static_cast<int>(yMillimetres * 7017 / 290))};
 }
 
+// Waits until Tessik's PDF file is there; throws when it has not come in a minute.
+void waitForFile(const std::filesystem::path& pdf)
+{
+    for (auto waited = 0ms; !std::filesystem::exists(pdf); waited += 100ms) {
+        if (waited > 60s)
+            throw std::runtime_error("Tessik printed nothing");
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
 } // namespace
 
 TEST_F(EndToEnd, SelectedMembersEndOnLabelSheetsInAPdfFile)
 {
     const auto pdf = club / "Etiketten.pdf";
     EnvironmentVariable printToPdf("WELMOR_PRINT_TO_PDF", pdf.string());
-    const std::string failure = selectAndPrint([&] {
-        for (auto waited = 0ms; !std::filesystem::exists(pdf); waited += 100ms) {
-            if (waited > 60s)
-                throw std::runtime_error("Tessik printed nothing");
-            std::this_thread::sleep_for(100ms);
-        }
-    });
+    const std::string failure = selectAndPrint([&] { waitForFile(pdf); });
     ASSERT_EQ(failure, "");
 
     EXPECT_EQ(testing_support::readFile(club / "Adressen.txt").size(), kNames.size() * 93);
@@ -171,6 +176,23 @@ TEST_F(EndToEnd, SelectedMembersEndOnLabelSheetsInAPdfFile)
     const auto street = testing_support::findPhrase(words, "Kerkstraat 1");
     ASSERT_TRUE(street);
     EXPECT_NEAR(street->yMin, firstLineOf(0).y + testing_support::pdfPoints(static_cast<int>(4.5 * 7017 / 290)), 0.3);
+}
+
+TEST_F(EndToEnd, AFixedPitchFamilyThatIsNotInstalledPrintsInLiberationMono)
+{
+    if (QFontDatabase::hasFamily(QStringLiteral("Lucida Console")))
+        GTEST_SKIP() << "Lucida Console is installed here, and prints as itself";
+    // The substitution is made by Tessik's start, which only the real program runs.
+    std::string configuration = kConfiguration;
+    configuration.replace(configuration.find("Courier New"), 11, "Lucida Console");
+    testing_support::writeFile(club / "Data" / "Tessik.cfg", configuration);
+    const auto pdf = club / "Etiketten.pdf";
+    EnvironmentVariable printToPdf("WELMOR_PRINT_TO_PDF", pdf.string());
+    const std::string failure = selectAndPrint([&] { waitForFile(pdf); });
+    ASSERT_EQ(failure, "");
+    const std::string fonts = testing_support::pdfFonts(pdf);
+    EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
+    EXPECT_TRUE(testing_support::findPhrase(testing_support::pdfWords(pdf), kNames[0]));
 }
 
 TEST_F(EndToEnd, SelectedMembersEndOnLabelSheetsThroughACupsQueue)

@@ -282,3 +282,32 @@ TEST_F(TessikTest, APastedLineEndIsDroppedAndAFieldThatStillHoldsAControlIsRefus
     expected.replace(expected.find("RegelAfstand=400"), 16, "RegelAfstand=450");
     EXPECT_EQ(readFile(club / "Tessik.cfg"), expected);   // thirteen lines, as the user meant them
 }
+
+TEST_F(TessikTest, ALetterOutsideWindows1252IsRefusedByNameAndTheDialogStaysOpenUntilItIsMended)
+{
+    writeFile(club / "Tessik.cfg", kConfiguration);
+    start();
+    bool stayedOpen = false;
+    watcher.then([&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edRegelAfstand"));
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("4\u01420"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        pressOk(dialog);   // refused: the box below is answered, and the dialog stays
+        stayedOpen = dialog->isVisible();
+        edit->setText(QStringLiteral("450"));
+        pressOk(dialog);
+    });
+    watcher.then(testing_support::ModalWatcher::clickOk());
+    mainControls().bbInstellingen->click();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(watcher.shown().size(), 2u);
+    EXPECT_EQ(watcher.shown()[1].icon, QStringLiteral("error"));
+    EXPECT_EQ(watcher.shown()[1].text, QStringLiteral("Het veld \"Regelafstand\" bevat het teken \"\u0142\", dat niet in "
+                                                      "de tekenset Windows-1252 staat. Vervang dat teken en probeer het "
+                                                      "opnieuw."));
+    std::string expected = kConfiguration;
+    expected.replace(expected.find("RegelAfstand=400"), 16, "RegelAfstand=450");
+    EXPECT_EQ(readFile(club / "Tessik.cfg"), expected);
+}

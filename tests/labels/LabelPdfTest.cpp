@@ -2,6 +2,7 @@
 // wider than a label is cut to the label, however long it is, and the cut agrees with the text
 // engine's own widths.
 #include "labels/LabelPrinting.h"
+#include "platform/print/SystemFonts.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempDir.h"
 #include "platform/files/TextFiles.h"
@@ -47,6 +48,7 @@ TEST(LabelPdf, AMillionCharacterLineStaysWithinItsLabel)
 
 TEST(LabelPdf, TheCutKeepsWhatDroppingOneCharacterAtATimeKeepsInRealFonts)
 {
+    platform::substituteMissingFixedPitchFamilies();   // as Tessik does at its start
     testing_support::TempDir dir;
     platform::Printer printer(platform::PrintTarget::pdfFile(dir / "cut.pdf"));
     printer.beginDoc();

@@ -3,6 +3,7 @@
 // that lists three printers, with the user's settings in a temporary config folder.
 
 #include "labels/Tessik.h"
+#include "platform/print/SystemFonts.h"
 #include "tests/support/Files.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/RecordingCanvas.h"
@@ -44,6 +45,8 @@ protected:
         : here(club.path())
     {
         setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        // What main() does before it makes the program's objects.
+        platform::substituteMissingFixedPitchFamilies();
     }
     ~TessikTest() override { unsetenv("XDG_CONFIG_HOME"); }
 

@@ -12,3 +12,45 @@ TEST(ControlCharacters, EveryC0ControlDelAndTheUnassignedBytesCountAndNothingEls
     }
     EXPECT_FALSE(platform::holdsControlCharacter(""));
 }
+
+TEST(ControlCharacters, AnEntryIsRefusedAtItsFirstControlOrCharacterThatWindows1252Lacks)
+{
+    const QString control = QStringLiteral("Het veld \"Naam\" bevat een regeleinde of een ander stuurteken. Verwijder dat "
+                                           "teken en probeer het opnieuw.");
+    const auto named = [](const QString& character) {
+        return QStringLiteral("Het veld \"Naam\" bevat het teken \"%1\", dat niet in de tekenset Windows-1252 staat. "
+                              "Vervang dat teken en probeer het opnieuw.").arg(character);
+    };
+    const auto byCode = [](const char* code) {
+        return QStringLiteral("Het veld \"Naam\" bevat het teken met code %1, dat niet in de tekenset Windows-1252 "
+                              "staat. Verwijder dat teken en probeer het opnieuw.").arg(QString::fromLatin1(code));
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        QString refusal;   // empty: the entry passes
+    };
+    const Case cases[] = {
+        {"every character of the code page", QStringLiteral("Tim J\u00e9ns\u00e9n \u20ac \u0178\u00a0\u00ff"), {}},
+        {"empty", QString(), {}},
+        {"a letter the code page lacks", QStringLiteral("p\u0142yta"), named(QStringLiteral("\u0142"))},
+        {"outside the basic plane, named once", QStringLiteral("Tim \U0001F600"), named(QStringLiteral("\U0001F600"))},
+        {"a zero-width space, by its code", QStringLiteral("tim\u200b"), byCode("U+200B")},
+        {"a combining accent, by its code", QStringLiteral("Jense\u0301n"), byCode("U+0301")},
+        {"an em space, by its code", QStringLiteral("Tim\u2003Jansen"), byCode("U+2003")},
+        {"a line end", QStringLiteral("Tim\n"), control},
+        {"an unassigned byte's C1 control", QStringLiteral("Tim\u0081"), control},
+        {"a C1 control the code page lacks", QStringLiteral("Tim\u0085Jansen"), control},
+        {"the first fault decides: control", QStringLiteral("\tp\u0142"), control},
+        {"the first fault decides: letter", QStringLiteral("p\u0142\t"), named(QStringLiteral("\u0142"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::entryRefusal(QStringLiteral("Naam"), c.text).toStdString(), c.refusal.toStdString());
+    }
+
+    // The exception keeps the message whole; its what() is Windows-1252.
+    const platform::EntryRefused refused(platform::entryRefusal(QStringLiteral("Wachtwoord"), QStringLiteral("p\u0142yta")));
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("\"\u0142\"")));
+    EXPECT_NE(std::string(refused.what()).find("\"?\""), std::string::npos);
+}

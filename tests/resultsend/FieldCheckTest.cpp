@@ -68,3 +68,20 @@ TEST(FieldCheck, TheFirstEntryWithAControlCharacterIsNamedInTheFormsOrder)
     both.accountName = "tim\n";
     EXPECT_EQ(fieldWithControlCharacter(both), "Accountnaam");
 }
+
+TEST(FieldCheck, TheFirstEntryAsTypedThatCannotBeSavedOrSentIsRefusedInTheFormsOrder)
+{
+    ShownEntries entries{QStringLiteral("smtp.example.org"), QStringLiteral("tim"), QStringLiteral("587"),
+                         QStringLiteral("g\u00e9heim"), QStringLiteral("Tim J\u00e9nsen"), QStringLiteral("tim@example.org")};
+    EXPECT_EQ(refusedEntry(entries), QString());
+
+    const QString password = QStringLiteral("Het veld \"Wachtwoord\" bevat het teken \"\u0142\", dat niet in de tekenset "
+                                            "Windows-1252 staat. Vervang dat teken en probeer het opnieuw.");
+    entries.password = QStringLiteral("p\u0142yta");
+    EXPECT_EQ(refusedEntry(entries), password);
+    entries.senderAddress = QStringLiteral("tim\n@example.org");   // after the password in the form
+    EXPECT_EQ(refusedEntry(entries), password);
+    entries.accountName = QStringLiteral("tim\r");                 // before it
+    EXPECT_EQ(refusedEntry(entries), QStringLiteral("Het veld \"Accountnaam\" bevat een regeleinde of een ander "
+                                                    "stuurteken. Verwijder dat teken en probeer het opnieuw."));
+}

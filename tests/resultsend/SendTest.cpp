@@ -361,3 +361,45 @@ TEST(PelloraSend, AnAddressWithALineEndInsideIsRefusedBeforeAnyConnectionAndOneP
     ASSERT_EQ(saved.size(), 7u);
     EXPECT_EQ(saved[3], "tim@example.org");
 }
+
+TEST(PelloraSend, APasswordWithALetterOutsideWindows1252IsRefusedByNameAndNeitherSentNorSaved)
+{
+    SmtpServerFixture server({.user = "tim", .password = "tanstaaf"});
+    RaceFile race;
+    PelloraRun run(settings("127.0.0.1", "tim", std::to_string(server.port()), true, "tanstaaf"));
+    ASSERT_TRUE(run.start(race.path.string()));
+    const std::string before = testing_support::readFile(run.startDirectory() / "Pellora.cfg");
+    QLineEdit* password = run.ui().edWachtwoord;
+    password->setFocus();
+    password->selectAll();
+    // Typed on a keyboard that has the letter: a key event that carries it as its text.
+    for (const QChar c : QStringLiteral("p\u0142yta"))
+        QTest::sendKeyEvent(QTest::Click, password, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_EQ(password->text(), QStringLiteral("p\u0142yta"));
+    const QString refusal = QStringLiteral("Het veld \"Wachtwoord\" bevat het teken \"\u0142\", dat niet in de tekenset "
+                                           "Windows-1252 staat. Vervang dat teken en probeer het opnieuw.");
+
+    // "Verzenden email": the entry is named, and no connection is made.
+    ModalWatcher watcher;
+    QTest::mouseClick(run.ui().bbVerzenden, Qt::LeftButton);
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].title, QStringLiteral("Ongeldig teken"));
+    EXPECT_EQ(watcher.shown()[0].icon, QStringLiteral("error"));
+    EXPECT_EQ(watcher.shown()[0].text, refusal);
+    testing_support::processEventsFor(300);
+    EXPECT_EQ(run.statusTexts, std::vector<QString>{kTitle});
+    EXPECT_FALSE(run.form().Timer3.isActive());
+    EXPECT_TRUE(server.messages().empty());
+
+    // A close request: the same refusal, and the settings file stays as it was.
+    watcher.then(ModalWatcher::clickNo());
+    EXPECT_FALSE(run.form().close());
+    ASSERT_EQ(watcher.shown().size(), 2u);
+    EXPECT_EQ(watcher.shown()[1].text,
+              refusal + QStringLiteral("\n\nWilt u het programma afsluiten zonder de instellingen op te slaan?"));
+    EXPECT_EQ(testing_support::readFile(run.startDirectory() / "Pellora.cfg"), before);
+    watcher.then(ModalWatcher::clickYes());
+    EXPECT_TRUE(run.form().close());
+    EXPECT_EQ(testing_support::readFile(run.startDirectory() / "Pellora.cfg"), before);
+    EXPECT_TRUE(server.messages().empty());
+}

@@ -2,10 +2,12 @@
 // the pages, the fonts, and what a failed or dropped job leaves.
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterError.h"
+#include "platform/print/SystemFonts.h"
 #include "tests/support/Files.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempDir.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QTcpServer>
 
@@ -145,6 +147,7 @@ TEST(PdfPrint, NoTextIsNarrowerThanItsCharactersLeastWidths)
 
 TEST(PdfPrint, AFixedPitchFamilyThatIsNotInstalledPrintsInAFixedPitchOneUnderItsOwnName)
 {
+    platform::substituteMissingFixedPitchFamilies();   // as the printing programs do at their start
     for (const char* family : {"Lucida Console", "lucida console", "Consolas", "Courier", "Fixedsys", "Terminal"}) {
         SCOPED_TRACE(family);
         if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
@@ -177,6 +180,28 @@ TEST(PdfPrint, AFixedPitchFamilyThatIsNotInstalledPrintsInAFixedPitchOneUnderIts
     const std::string fonts = pdfFonts(dir / "fonts.pdf");
     EXPECT_NE(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("LiberationMono"), std::string::npos) << fonts;
+}
+
+TEST(PdfPrint, PrintingLeavesTheFontSubstitutionsAsTheyWere)
+{
+    // The windows resolve their fonts through the same table: a print that changed it would change
+    // how a window made after it shows a family.
+    const auto substitutions = [] {
+        std::vector<QStringList> lists;
+        for (const char* family : platform::kFixedPitchFamilies)
+            lists.push_back(QFont::substitutes(QString::fromLatin1(family)));
+        return lists;
+    };
+    const auto before = substitutions();
+    TempDir dir;
+    Printer printer(PrintTarget::pdfFile(dir / "fonts.pdf"));
+    printer.beginDoc();
+    for (const char* family : platform::kFixedPitchFamilies) {
+        printer.canvas().setFont(Font{family, 10, false});
+        printer.canvas().textOut(600, 600, family);
+    }
+    printer.endDoc();
+    EXPECT_EQ(substitutions(), before);
 }
 
 TEST(PdfPrint, TextIsWindows1252)
