@@ -155,23 +155,39 @@ void TCustomSmtpClient::DataNext()
 
 // Queues one line and its CR LF; the lines after it follow in the same block, or when the socket
 // reports the block sent.
-// Every line that begins with "." in the data stream goes out with one more "." in front (the
-// transparency rule of SMTP), also one that begins after a CR LF inside the line or a header line:
-// a "." alone would otherwise end the message early and turn the rest into commands.
+// The data ends only at its closing ".", so no line may end early on the wire:
+// - every CR, LF or CR LF inside the text is one line end and goes out as CR LF, for a server
+//   that takes a bare CR or LF as a line end would otherwise read a line "." where none was sent
+//   (and many servers refuse a bare line end outright). A line end as the text's last character
+//   ends its line there, and the CR LF added after it ends an empty one, as it does after a
+//   CR LF at the end of the text;
+// - every line that begins with "." in the data stream, the first and each one after such a line
+//   end, goes out with one more "." in front (the transparency rule of SMTP), header lines too.
 void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 {
-    // Most lines (every base64 line) hold no LF and do not begin with ".": they go as they are.
-    const bool plain = (length == 0 || text[0] != '.') && std::memchr(text, '\n', length) == nullptr;
+    // Most lines (every base64 line) hold no CR or LF and do not begin with ".": they go as they
+    // are, without a copy.
+    const bool plain = (length == 0 || text[0] != '.') && std::memchr(text, '\n', length) == nullptr &&
+                       std::memchr(text, '\r', length) == nullptr;
     const char* bytes = text;
     std::size_t size = length;
     if (!plain) {
         std::string& out = lineOut_;
         out.clear();
+        bool lineStart = true;
         for (std::size_t i = 0; i < length; ++i) {
-            const bool lineStart = i == 0 || (i >= 2 && text[i - 2] == '\r' && text[i - 1] == '\n');
-            if (lineStart && text[i] == '.')
+            const char c = text[i];
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && i + 1 < length && text[i + 1] == '\n')
+                    ++i;
+                out += "\r\n";
+                lineStart = true;
+                continue;
+            }
+            if (lineStart && c == '.')
                 out += '.';
-            out += text[i];
+            out += c;
+            lineStart = false;
         }
         bytes = out.data();
         size = out.size();

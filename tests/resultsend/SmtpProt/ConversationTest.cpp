@@ -300,6 +300,74 @@ TEST(Conversation, BodyLinesAreDotStuffedWhereverALineBegins)
     EXPECT_EQ(lineNumbers.size(), body.size() + 1) << "the call that ends the body consumed a number too";
 }
 
+// The bytes of DATA hold no bare CR or LF, and the data ends only at its closing ".": every CR,
+// LF or CR LF inside a body line goes out as CR LF, and a line that begins with "." after it is
+// dot-stuffed like any other. A line end as a line's last character ends that line, and the CR LF
+// after it an empty one. Curl's classic cases, from MailMessage and from OnGetData alike.
+struct BodyBytes {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string wire;   // the bytes of the body, before the closing ".\r\n"
+};
+
+void PrintTo(const BodyBytes& c, std::ostream* out) { *out << c.name; }
+
+enum class BodySource { MailMessage, OnGetData };
+
+void PrintTo(BodySource source, std::ostream* out) { *out << (source == BodySource::MailMessage ? "MailMessage" : "OnGetData"); }
+
+class BodyOnTheWire : public testing::TestWithParam<std::tuple<BodyBytes, BodySource>> {};
+
+TEST_P(BodyOnTheWire, HoldsNoBareLineEndAndEndsOnlyAtTheDot)
+{
+    const auto& [c, source] = GetParam();
+    FakeSmtpServer server(steps(kHeloMailFrom, {on("RCPT TO", "250 ok\r\n"), on("DATA", "354 go\r\n"), onLine(".", "250 queued\r\n")}));
+    TSmtpCli client;
+    ClientRecorder recorder(client);
+    setUpClient(client, server);
+    client.RcptName().add("a@example.com");
+    client.OwnHeaders = true;
+    client.MailMessage().clear();
+    if (source == BodySource::MailMessage) {
+        for (const std::string& line : c.lines)
+            client.MailMessage().add(line);
+    } else {
+        client.OnGetData = [&](TCustomSmtpClient&, int lineNum, char* line, int, bool& more) {
+            if (static_cast<std::size_t>(lineNum) > c.lines.size())
+                more = false;
+            else
+                std::strcpy(line, c.lines[static_cast<std::size_t>(lineNum) - 1].c_str());
+        };
+    }
+    client.Open();
+    ASSERT_TRUE(recorder.waitForDone());
+    client.Mail();
+    ASSERT_TRUE(recorder.waitForDone(2));
+    EXPECT_EQ(recorder.done.back(), (RequestDone{smtpMail, 0}));
+    EXPECT_EQ(server.dataReceived(), c.wire + ".\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BodyOnTheWire, testing::Combine(testing::Values(
+    BodyBytes{"PlainLinesGoAsTheyAre", {"Hello", " .", "a.b", "x\tz"}, "Hello\r\n .\r\na.b\r\nx\tz\r\n"},
+    BodyBytes{"EmptyBody", {}, ""},
+    BodyBytes{"EmptyLine", {"", "b"}, "\r\nb\r\n"},
+    BodyBytes{"SingleDot", {".", ".."}, "..\r\n...\r\n"},
+    BodyBytes{"CrLfDotCrLfInside", {"a\r\n.\r\nRSET"}, "a\r\n..\r\nRSET\r\n"},
+    BodyBytes{"LfThenDot", {"x\n."}, "x\r\n..\r\n"},
+    BodyBytes{"LoneCrThenDot", {"x\r.\rRSET"}, "x\r\n..\r\nRSET\r\n"},
+    BodyBytes{"LoneCrInside", {"a\rb"}, "a\r\nb\r\n"},
+    BodyBytes{"DotFirstAfterAnInnerLf", {"a\n.b", ".c"}, "a\r\n..b\r\n..c\r\n"},
+    BodyBytes{"CrAtTheEndEndsTheLine", {"x\r", "y"}, "x\r\n\r\ny\r\n"},
+    BodyBytes{"LfAtTheEndEndsTheLine", {"x\n"}, "x\r\n\r\n"},
+    BodyBytes{"CrLfAtTheEndEndsTheLine", {"x\r\n"}, "x\r\n\r\n"},
+    BodyBytes{"LineEndsFirst", {"\n.", "\r", "\r\n"}, "\r\n..\r\n\r\n\r\n\r\n\r\n"},
+    BodyBytes{"LfCrIsTwoLineEnds", {"a\n\rb"}, "a\r\n\r\nb\r\n"},
+    BodyBytes{"CrBeforeCrLfIsTwoLineEnds", {"a\r\r\n.b"}, "a\r\n\r\n..b\r\n"}),
+    testing::Values(BodySource::MailMessage, BodySource::OnGetData)),
+    [](const testing::TestParamInfo<std::tuple<BodyBytes, BodySource>>& c) {
+        return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == BodySource::MailMessage ? "_MailMessage" : "_OnGetData");
+    });
+
 TEST(Conversation, AbortDuringTheHostLookupEndsConnectWith10004AndOpenWith426)
 {
     TSmtpCli client;

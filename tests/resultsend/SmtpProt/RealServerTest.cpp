@@ -210,6 +210,28 @@ TEST(RealServer, WithoutFilesTheMessageIsPlainTextWithTheDotsRestored)
                                                                      "Content-Type", "Date", "X-Mailer"}));
 }
 
+// A server that takes a bare LF as a line end would end the data at "x\n." and run the rest
+// as commands: every line end inside a line goes out as CR LF, so the message arrives whole.
+TEST(RealServer, LineEndsInsideBodyLinesArriveAsLinesOfTheMessage)
+{
+    Session session;
+    session.client.MailMessage().clear();
+    session.client.MailMessage().add("x\n.");
+    session.client.MailMessage().add("RSET\r.\rQUIT\r");
+    session.client.OnGetData = [](TCustomSmtpClient&, int lineNum, char* line, int, bool& more) {
+        if (lineNum == 1)
+            std::strcpy(line, "a\r\n.\r\nb\n");
+        else
+            more = false;
+    };
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 0})) << session.client.ErrorMessage();
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Quit), (RequestDone{smtpQuit, 0}));
+    ASSERT_EQ(session.server.messages().size(), 1u);
+    EXPECT_TRUE(session.server.message(0).raw.ends_with("\r\n\r\nx\r\n.\r\nRSET\r\n.\r\nQUIT\r\n\r\na\r\n.\r\nb\r\n\r\n"))
+        << session.server.message(0).raw;
+}
+
 struct LoginCase {
     const char* name;
     TSmtpAuthType type;
