@@ -5,6 +5,7 @@
 #include "platform/net/AsyncSocket.h"
 #include "resultsend/SmtpProt/ExceptionText.h"
 #include "resultsend/SmtpProt/Trim.h"
+#include "resultsend/SmtpProt/UnsendableValues.h"
 
 #include <QTimeZone>
 
@@ -20,6 +21,8 @@ constexpr int kHeaderBufferSize = 1024;   // a header line of 1023 characters an
 constexpr int kBodyLineMax = 1023;        // a body line
 
 bool blankAfterTrim(const std::string& text) { return trimControls(text).empty(); }
+
+std::string transferAbortedBy(const std::string& reason) { return "500 Message transfer aborted: " + reason; }
 
 } // namespace
 
@@ -117,7 +120,7 @@ void TCustomSmtpClient::DataNext()
         try {
             TriggerHeaderLine(buffer.data(), static_cast<int>(buffer.size()));
         } catch (const std::exception& e) {
-            abortTransfer(describeException(e));
+            abortTransfer(transferAbortedBy(describeException(e)));
             return;
         }
         sendMessageLine(buffer.data(), strnlen(buffer.data(), buffer.size() - 1));
@@ -133,11 +136,14 @@ void TCustomSmtpClient::DataNext()
         ++bodyLineNumber_;
         try {
             TriggerGetData(bodyLineNumber_, line, kBodyLineMax, moreLines_);
+        } catch (const UnsendableInMessage& e) {
+            abortTransfer(e.what());
+            return;
         } catch (const std::exception& e) {
-            abortTransfer(describeException(e));
+            abortTransfer(transferAbortedBy(describeException(e)));
             return;
         } catch (...) {
-            abortTransfer("unknown exception");
+            abortTransfer(transferAbortedBy("unknown exception"));
             return;
         }
     }
@@ -207,10 +213,10 @@ void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 
 // A body that cannot be produced whole must not end with ".", which would let the server take a
 // truncated message as complete. The connection is dropped instead, so that the server discards
-// the partial message, and the request fails with 500 and the reason.
-void TCustomSmtpClient::abortTransfer(const std::string& reason)
+// the partial message, and the request fails with the failure text (beginning "500 ").
+void TCustomSmtpClient::abortTransfer(std::string response)
 {
-    fail({.response = "500 Message transfer aborted: " + reason, .ending = Ending::ThroughAbort});
+    fail({.response = std::move(response), .ending = Ending::ThroughAbort});
 }
 
 int TimeZoneBias()

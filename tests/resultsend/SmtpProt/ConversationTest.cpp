@@ -5,6 +5,8 @@
 #include "resultsend/SmtpProt/Base64.h"
 #include "resultsend/SmtpProt/SmtpProt.h"
 #include "tests/support/FakeSmtpServer.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <QTcpServer>
 #include "tests/support/EventLoop.h"
@@ -367,6 +369,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, BodyOnTheWire, testing::Combine(testing::Values(
     [](const testing::TestParamInfo<std::tuple<BodyBytes, BodySource>>& c) {
         return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == BodySource::MailMessage ? "_MailMessage" : "_OnGetData");
     });
+
+// A content type from OnAttachContentType is known only when its part is due, with the message
+// begun: one with CR, LF or NUL drops the connection before the part's first line, so that the
+// bad header line never goes out and the data never ends with ".".
+struct UnsendableContentType {
+    const char* name;
+    std::string value;
+};
+
+void PrintTo(const UnsendableContentType& c, std::ostream* out) { *out << c.name; }
+
+class AttachContentTypeWith : public testing::TestWithParam<UnsendableContentType> {};
+
+TEST_P(AttachContentTypeWith, FailsTheMailAndEndsNoMessage)
+{
+    FakeSmtpServer server(steps(kHeloMailFrom, {on("RCPT TO", "250 ok\r\n"), on("DATA", "354 go\r\n"), onLine(".", "250 queued\r\n")}));
+    testing_support::TempDir dir;
+    testing_support::writeFile(dir / "D1234567.zip", "PK\x03\x04");
+    TSmtpCli client;
+    ClientRecorder recorder(client);
+    setUpClient(client, server);
+    client.RcptName().add("a@example.com");
+    client.EmailFiles().add((dir / "D1234567.zip").string());
+    client.OnAttachContentType = [&](TCustomSmtpClient&, int, std::string&, std::string& contentType) {
+        contentType = GetParam().value;
+    };
+    client.Open();
+    ASSERT_TRUE(recorder.waitForDone());
+    client.Mail();
+    ASSERT_TRUE(recorder.waitForDone(2));
+    testing_support::processEventsFor(100);
+    EXPECT_EQ(recorder.done, (std::vector<RequestDone>{{smtpOpen, 0}, {smtpMail, 500}}));
+    EXPECT_EQ(client.ErrorMessage(), "500 CR, LF or NUL in the content type of EmailFiles line 1: the message is not sent");
+    EXPECT_EQ(client.LastResponse(), client.ErrorMessage());
+    EXPECT_TRUE(waitUntil([&] { return server.clientClosed(); }));
+    // What the socket had not sent yet when the connection was dropped is lost with it.
+    const std::string data = server.dataReceived();
+    EXPECT_TRUE(data.starts_with("From: ")) << data;
+    EXPECT_EQ(data.find("application/zip"), std::string::npos) << data;
+    EXPECT_EQ(data.find("\r\n.\r\n"), std::string::npos) << data;
+    EXPECT_FALSE(server.scriptDone()) << "the data was ended";
+    for (const std::string& line : recorder.display)
+        EXPECT_EQ(line.find("application/zip"), std::string::npos) << "queued: " << line;
+    EXPECT_EQ(client.State(), smtpReady);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AttachContentTypeWith, testing::Values(
+    UnsendableContentType{"CrLf", "application/zip\r\nX-Injected: yes"},
+    UnsendableContentType{"Lf", "application/zip\nX-Injected: yes"},
+    UnsendableContentType{"Cr", "application/zip\rX-Injected: yes"},
+    UnsendableContentType{"EndOfData", "application/zip\r\n.\r\nX-Injected: yes"},
+    UnsendableContentType{"Nul", std::string("application/zip\0X-Injected", 26)}),
+    [](const testing::TestParamInfo<UnsendableContentType>& c) { return std::string(c.param.name); });
 
 TEST(Conversation, AbortDuringTheHostLookupEndsConnectWith10004AndOpenWith426)
 {

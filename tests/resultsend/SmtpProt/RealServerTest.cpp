@@ -300,6 +300,29 @@ TEST(RealServerFaults, AFileNameWithLineBreaksAndQuotesCannotChangeTheMessage)
     EXPECT_EQ(raw.find("\r\nX-Injected"), std::string::npos);   // never a header line of its own
 }
 
+// The content type of a part is known only when the part is due, with the message begun: one
+// with a line break fails the mail and drops the connection, and the server keeps nothing.
+TEST(RealServerFaults, AContentTypeWithALineBreakFailsTheMailAndTheServerKeepsNothing)
+{
+    TempDir files;
+    Session session;
+    for (const char* name : {"D1234567.zip", "D7654321.zip"}) {
+        testing_support::writeFile(files / name, randomBytes(100, 6));
+        session.client.EmailFiles().add((files / name).string());
+    }
+    session.client.OnAttachContentType = [](TCustomSmtpClient&, int fileNumber, std::string&, std::string& contentType) {
+        if (fileNumber == 1)
+            contentType = "application/zip\r\n\r\n.\r\nRSET";
+    };
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 500}));
+    EXPECT_EQ(session.client.ErrorMessage(), "500 CR, LF or NUL in the content type of EmailFiles line 2: the message is not sent");
+    EXPECT_NE(std::find(session.recorder.events.begin(), session.recorder.events.end(), "closed 0"), session.recorder.events.end());
+    testing_support::processEventsFor(300);
+    EXPECT_EQ(session.recorder.done.size(), 2u);
+    EXPECT_TRUE(session.server.messages().empty());
+}
+
 TEST(RealServerFaults, AThrowingBodyHandlerAbortsTheTransferWithoutTheDot)
 {
     Session session;
