@@ -5,6 +5,7 @@
 #include "platform/net/AsyncSocket.h"
 #include "resultsend/SmtpProt/ExceptionText.h"
 #include "resultsend/SmtpProt/Trim.h"
+#include "resultsend/SmtpProt/UnsendableValues.h"
 
 #include <QTimeZone>
 
@@ -20,6 +21,8 @@ constexpr int kHeaderBufferSize = 1024;   // a header line of 1023 characters an
 constexpr int kBodyLineMax = 1023;        // a body line
 
 bool blankAfterTrim(const std::string& text) { return trimControls(text).empty(); }
+
+std::string transferAbortedBy(const std::string& reason) { return "500 Message transfer aborted: " + reason; }
 
 } // namespace
 
@@ -117,7 +120,7 @@ void TCustomSmtpClient::DataNext()
         try {
             TriggerHeaderLine(buffer.data(), static_cast<int>(buffer.size()));
         } catch (const std::exception& e) {
-            abortTransfer(describeException(e));
+            abortTransfer(transferAbortedBy(describeException(e)));
             return;
         }
         sendMessageLine(buffer.data(), strnlen(buffer.data(), buffer.size() - 1));
@@ -133,11 +136,14 @@ void TCustomSmtpClient::DataNext()
         ++bodyLineNumber_;
         try {
             TriggerGetData(bodyLineNumber_, line, kBodyLineMax, moreLines_);
+        } catch (const UnsendableInMessage& e) {
+            abortTransfer(e.what());
+            return;
         } catch (const std::exception& e) {
-            abortTransfer(describeException(e));
+            abortTransfer(transferAbortedBy(describeException(e)));
             return;
         } catch (...) {
-            abortTransfer("unknown exception");
+            abortTransfer(transferAbortedBy("unknown exception"));
             return;
         }
     }
@@ -155,23 +161,39 @@ void TCustomSmtpClient::DataNext()
 
 // Queues one line and its CR LF; the lines after it follow in the same block, or when the socket
 // reports the block sent.
-// Every line that begins with "." in the data stream goes out with one more "." in front (the
-// transparency rule of SMTP), also one that begins after a CR LF inside the line or a header line:
-// a "." alone would otherwise end the message early and turn the rest into commands.
+// The data ends only at its closing ".", so no line may end early on the wire:
+// - every CR, LF or CR LF inside the text is one line end and goes out as CR LF, for a server
+//   that takes a bare CR or LF as a line end would otherwise read a line "." where none was sent
+//   (and many servers refuse a bare line end outright). A line end as the text's last character
+//   ends its line there, and the CR LF added after it ends an empty one, as it does after a
+//   CR LF at the end of the text;
+// - every line that begins with "." in the data stream, the first and each one after such a line
+//   end, goes out with one more "." in front (the transparency rule of SMTP), header lines too.
 void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 {
-    // Most lines (every base64 line) hold no LF and do not begin with ".": they go as they are.
-    const bool plain = (length == 0 || text[0] != '.') && std::memchr(text, '\n', length) == nullptr;
+    // Most lines (every base64 line) hold no CR or LF and do not begin with ".": they go as they
+    // are, without a copy.
+    const bool plain = (length == 0 || text[0] != '.') && std::memchr(text, '\n', length) == nullptr &&
+                       std::memchr(text, '\r', length) == nullptr;
     const char* bytes = text;
     std::size_t size = length;
     if (!plain) {
         std::string& out = lineOut_;
         out.clear();
+        bool lineStart = true;
         for (std::size_t i = 0; i < length; ++i) {
-            const bool lineStart = i == 0 || (i >= 2 && text[i - 2] == '\r' && text[i - 1] == '\n');
-            if (lineStart && text[i] == '.')
+            const char c = text[i];
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && i + 1 < length && text[i + 1] == '\n')
+                    ++i;
+                out += "\r\n";
+                lineStart = true;
+                continue;
+            }
+            if (lineStart && c == '.')
                 out += '.';
-            out += text[i];
+            out += c;
+            lineStart = false;
         }
         bytes = out.data();
         size = out.size();
@@ -191,10 +213,10 @@ void TCustomSmtpClient::sendMessageLine(const char* text, std::size_t length)
 
 // A body that cannot be produced whole must not end with ".", which would let the server take a
 // truncated message as complete. The connection is dropped instead, so that the server discards
-// the partial message, and the request fails with 500 and the reason.
-void TCustomSmtpClient::abortTransfer(const std::string& reason)
+// the partial message, and the request fails with the failure text (beginning "500 ").
+void TCustomSmtpClient::abortTransfer(std::string response)
 {
-    fail({.response = "500 Message transfer aborted: " + reason, .ending = Ending::ThroughAbort});
+    fail({.response = std::move(response), .ending = Ending::ThroughAbort});
 }
 
 int TimeZoneBias()

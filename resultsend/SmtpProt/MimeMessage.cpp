@@ -5,6 +5,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/FileNameText.h"
 #include "resultsend/SmtpProt/Trim.h"
+#include "resultsend/SmtpProt/UnsendableValues.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,6 +173,10 @@ void TSmtpCli::startNextPart(char* MsgLine)
     std::string fileName = quotableName(withoutPath(storedName));
     std::string contentType = "application/octet-stream";
     TriggerAttachContentType(fileNumber, fileName, contentType);
+    // Known only now, with part of the message sent: the transfer is dropped rather than ended,
+    // so that the server keeps nothing.
+    if (!sendable(contentType))
+        throw UnsendableInMessage(unsendableRefusal("the content type of EmailFiles line " + std::to_string(fileNumber + 1), "message"));
     fileName = quotableName(fileName);
     pendingLines_.add("--" + boundary_);
     pendingLines_.add("Content-Type: " + contentType + ";");

@@ -238,10 +238,9 @@ void TCustomSmtpClient::handleGreetingLine(std::uint16_t Error, bool& stop)
     if (!readFinalReply())
         return;
     if (statusCode_ != 220) {
-        SetErrorMessage();
-        requestResult_ = statusCode_;
-        // The close completes the request.
-        socket_->Close();
+        // The greeting line stays the response and its code the status; the close completes
+        // the request.
+        fail({.response = lastResponse_, .result = statusCode_, .ending = Ending::ThroughClose, .localStatus = false});
         stop = true;
         return;
     }

@@ -227,7 +227,7 @@ private:
     void connectionLost();
     void runSequenceContinuation();
     void sendMessageLine(const char* text, std::size_t length);
-    void abortTransfer(const std::string& reason);
+    void abortTransfer(std::string response);
     std::string greetingName() const;
     void postRequestDone(std::uint16_t Error);
 
@@ -276,7 +276,10 @@ public:
     TSmtpCli();
     ~TSmtpCli() override;
 
-    TSmtpAttachmentContentType OnAttachContentType;   // file name and content type of a part
+    // File name and content type of a part, asked when the part is due. A content type with CR,
+    // LF or NUL fails the request with 500 "CR, LF or NUL in the content type of EmailFiles line
+    // <n>: the message is not sent"; the connection is dropped, so that the server keeps nothing.
+    TSmtpAttachmentContentType OnAttachContentType;
     TSmtpAttachHeader OnAttachHeader;                 // extra header lines of a part
 
     platform::StringList& EmailFiles() { return emailFiles_; }

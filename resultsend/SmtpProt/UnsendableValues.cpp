@@ -1,17 +1,19 @@
 // The values a request would send that hold CR, LF or NUL: the request is refused before its
 // first byte, so that such a value can neither end a command or header line early nor add lines
 // of the user's choosing.
-#include "resultsend/SmtpProt/SmtpProt.h"
+#include "resultsend/SmtpProt/UnsendableValues.h"
 
+#include "resultsend/SmtpProt/SmtpProt.h"
 #include "resultsend/SmtpProt/Trim.h"
 
 namespace smtp {
 
-namespace {
+bool sendable(std::string_view value) { return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
-bool sendable(const std::string& value) { return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos; }
-
-} // namespace
+std::string unsendableRefusal(const std::string& value, std::string_view notSent)
+{
+    return "500 CR, LF or NUL in " + value + ": the " + std::string(notSent) + " is not sent";
+}
 
 std::string TCustomSmtpClient::unsendableValue(TSmtpFctSet steps) const
 {
@@ -53,7 +55,7 @@ bool TCustomSmtpClient::refuseUnsendableValues(TSmtpRequest RqType, TSmtpFct ste
     const std::string value = unsendableValue(steps);
     if (value.empty())
         return false;
-    refuseRequest(RqType, "500 CR, LF or NUL in " + value + ": the request is not sent");
+    refuseRequest(RqType, unsendableRefusal(value, "request"));
     return true;
 }
 

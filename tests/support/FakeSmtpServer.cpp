@@ -32,6 +32,19 @@ FakeSmtpServer::~FakeSmtpServer()
         client_->abort();
 }
 
+std::string FakeSmtpServer::dataReceived() const
+{
+    const std::string command = "DATA\r\n";
+    std::size_t at = 0;
+    if (!received_.starts_with(command)) {
+        at = received_.find("\r\n" + command);
+        if (at == std::string::npos)
+            return {};
+        at += 2;
+    }
+    return received_.substr(at + command.size());
+}
+
 void FakeSmtpServer::accept()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {

@@ -44,6 +44,9 @@ public:
     const std::vector<std::string>& transcript() const { return transcript_; }
     // Everything the client sent, as bytes.
     const std::string& received() const { return received_; }
+    // The bytes the client sent after its first line "DATA": the message as it went over the
+    // wire, its closing "." included when it came. Empty before DATA.
+    std::string dataReceived() const;
     int connections() const { return connections_; }
     // The client has closed its side of the last connection.
     bool clientClosed() const { return clientClosed_; }

@@ -5,6 +5,8 @@
 #include "resultsend/SmtpProt/Base64.h"
 #include "resultsend/SmtpProt/SmtpProt.h"
 #include "tests/support/FakeSmtpServer.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 #include <QTcpServer>
 #include "tests/support/EventLoop.h"
@@ -299,6 +301,127 @@ TEST(Conversation, BodyLinesAreDotStuffedWhereverALineBegins)
     EXPECT_EQ(sent, (std::vector<std::string>{"Subject: own header", "", "..", "...", " .", "", "a", "..", "RSET", "..x", "."}));
     EXPECT_EQ(lineNumbers.size(), body.size() + 1) << "the call that ends the body consumed a number too";
 }
+
+// The bytes of DATA hold no bare CR or LF, and the data ends only at its closing ".": every CR,
+// LF or CR LF inside a body line goes out as CR LF, and a line that begins with "." after it is
+// dot-stuffed like any other. A line end as a line's last character ends that line, and the CR LF
+// after it an empty one. Curl's classic cases, from MailMessage and from OnGetData alike.
+struct BodyBytes {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string wire;   // the bytes of the body, before the closing ".\r\n"
+};
+
+void PrintTo(const BodyBytes& c, std::ostream* out) { *out << c.name; }
+
+enum class BodySource { MailMessage, OnGetData };
+
+void PrintTo(BodySource source, std::ostream* out) { *out << (source == BodySource::MailMessage ? "MailMessage" : "OnGetData"); }
+
+class BodyOnTheWire : public testing::TestWithParam<std::tuple<BodyBytes, BodySource>> {};
+
+TEST_P(BodyOnTheWire, HoldsNoBareLineEndAndEndsOnlyAtTheDot)
+{
+    const auto& [c, source] = GetParam();
+    FakeSmtpServer server(steps(kHeloMailFrom, {on("RCPT TO", "250 ok\r\n"), on("DATA", "354 go\r\n"), onLine(".", "250 queued\r\n")}));
+    TSmtpCli client;
+    ClientRecorder recorder(client);
+    setUpClient(client, server);
+    client.RcptName().add("a@example.com");
+    client.OwnHeaders = true;
+    client.MailMessage().clear();
+    if (source == BodySource::MailMessage) {
+        for (const std::string& line : c.lines)
+            client.MailMessage().add(line);
+    } else {
+        client.OnGetData = [&](TCustomSmtpClient&, int lineNum, char* line, int, bool& more) {
+            if (static_cast<std::size_t>(lineNum) > c.lines.size())
+                more = false;
+            else
+                std::strcpy(line, c.lines[static_cast<std::size_t>(lineNum) - 1].c_str());
+        };
+    }
+    client.Open();
+    ASSERT_TRUE(recorder.waitForDone());
+    client.Mail();
+    ASSERT_TRUE(recorder.waitForDone(2));
+    EXPECT_EQ(recorder.done.back(), (RequestDone{smtpMail, 0}));
+    EXPECT_EQ(server.dataReceived(), c.wire + ".\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BodyOnTheWire, testing::Combine(testing::Values(
+    BodyBytes{"PlainLinesGoAsTheyAre", {"Hello", " .", "a.b", "x\tz"}, "Hello\r\n .\r\na.b\r\nx\tz\r\n"},
+    BodyBytes{"EmptyBody", {}, ""},
+    BodyBytes{"EmptyLine", {"", "b"}, "\r\nb\r\n"},
+    BodyBytes{"SingleDot", {".", ".."}, "..\r\n...\r\n"},
+    BodyBytes{"CrLfDotCrLfInside", {"a\r\n.\r\nRSET"}, "a\r\n..\r\nRSET\r\n"},
+    BodyBytes{"LfThenDot", {"x\n."}, "x\r\n..\r\n"},
+    BodyBytes{"LoneCrThenDot", {"x\r.\rRSET"}, "x\r\n..\r\nRSET\r\n"},
+    BodyBytes{"LoneCrInside", {"a\rb"}, "a\r\nb\r\n"},
+    BodyBytes{"DotFirstAfterAnInnerLf", {"a\n.b", ".c"}, "a\r\n..b\r\n..c\r\n"},
+    BodyBytes{"CrAtTheEndEndsTheLine", {"x\r", "y"}, "x\r\n\r\ny\r\n"},
+    BodyBytes{"LfAtTheEndEndsTheLine", {"x\n"}, "x\r\n\r\n"},
+    BodyBytes{"CrLfAtTheEndEndsTheLine", {"x\r\n"}, "x\r\n\r\n"},
+    BodyBytes{"LineEndsFirst", {"\n.", "\r", "\r\n"}, "\r\n..\r\n\r\n\r\n\r\n\r\n"},
+    BodyBytes{"LfCrIsTwoLineEnds", {"a\n\rb"}, "a\r\n\r\nb\r\n"},
+    BodyBytes{"CrBeforeCrLfIsTwoLineEnds", {"a\r\r\n.b"}, "a\r\n\r\n..b\r\n"}),
+    testing::Values(BodySource::MailMessage, BodySource::OnGetData)),
+    [](const testing::TestParamInfo<std::tuple<BodyBytes, BodySource>>& c) {
+        return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) == BodySource::MailMessage ? "_MailMessage" : "_OnGetData");
+    });
+
+// A content type from OnAttachContentType is known only when its part is due, with the message
+// begun: one with CR, LF or NUL drops the connection before the part's first line, so that the
+// bad header line never goes out and the data never ends with ".".
+struct UnsendableContentType {
+    const char* name;
+    std::string value;
+};
+
+void PrintTo(const UnsendableContentType& c, std::ostream* out) { *out << c.name; }
+
+class AttachContentTypeWith : public testing::TestWithParam<UnsendableContentType> {};
+
+TEST_P(AttachContentTypeWith, FailsTheMailAndEndsNoMessage)
+{
+    FakeSmtpServer server(steps(kHeloMailFrom, {on("RCPT TO", "250 ok\r\n"), on("DATA", "354 go\r\n"), onLine(".", "250 queued\r\n")}));
+    testing_support::TempDir dir;
+    testing_support::writeFile(dir / "D1234567.zip", "PK\x03\x04");
+    TSmtpCli client;
+    ClientRecorder recorder(client);
+    setUpClient(client, server);
+    client.RcptName().add("a@example.com");
+    client.EmailFiles().add((dir / "D1234567.zip").string());
+    client.OnAttachContentType = [&](TCustomSmtpClient&, int, std::string&, std::string& contentType) {
+        contentType = GetParam().value;
+    };
+    client.Open();
+    ASSERT_TRUE(recorder.waitForDone());
+    client.Mail();
+    ASSERT_TRUE(recorder.waitForDone(2));
+    testing_support::processEventsFor(100);
+    EXPECT_EQ(recorder.done, (std::vector<RequestDone>{{smtpOpen, 0}, {smtpMail, 500}}));
+    EXPECT_EQ(client.ErrorMessage(), "500 CR, LF or NUL in the content type of EmailFiles line 1: the message is not sent");
+    EXPECT_EQ(client.LastResponse(), client.ErrorMessage());
+    EXPECT_TRUE(waitUntil([&] { return server.clientClosed(); }));
+    // What the socket had not sent yet when the connection was dropped is lost with it.
+    const std::string data = server.dataReceived();
+    EXPECT_TRUE(data.starts_with("From: ")) << data;
+    EXPECT_EQ(data.find("application/zip"), std::string::npos) << data;
+    EXPECT_EQ(data.find("\r\n.\r\n"), std::string::npos) << data;
+    EXPECT_FALSE(server.scriptDone()) << "the data was ended";
+    for (const std::string& line : recorder.display)
+        EXPECT_EQ(line.find("application/zip"), std::string::npos) << "queued: " << line;
+    EXPECT_EQ(client.State(), smtpReady);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AttachContentTypeWith, testing::Values(
+    UnsendableContentType{"CrLf", "application/zip\r\nX-Injected: yes"},
+    UnsendableContentType{"Lf", "application/zip\nX-Injected: yes"},
+    UnsendableContentType{"Cr", "application/zip\rX-Injected: yes"},
+    UnsendableContentType{"EndOfData", "application/zip\r\n.\r\nX-Injected: yes"},
+    UnsendableContentType{"Nul", std::string("application/zip\0X-Injected", 26)}),
+    [](const testing::TestParamInfo<UnsendableContentType>& c) { return std::string(c.param.name); });
 
 TEST(Conversation, AbortDuringTheHostLookupEndsConnectWith10004AndOpenWith426)
 {

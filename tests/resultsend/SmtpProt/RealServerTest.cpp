@@ -210,6 +210,28 @@ TEST(RealServer, WithoutFilesTheMessageIsPlainTextWithTheDotsRestored)
                                                                      "Content-Type", "Date", "X-Mailer"}));
 }
 
+// A server that takes a bare LF as a line end would end the data at "x\n." and run the rest
+// as commands: every line end inside a line goes out as CR LF, so the message arrives whole.
+TEST(RealServer, LineEndsInsideBodyLinesArriveAsLinesOfTheMessage)
+{
+    Session session;
+    session.client.MailMessage().clear();
+    session.client.MailMessage().add("x\n.");
+    session.client.MailMessage().add("RSET\r.\rQUIT\r");
+    session.client.OnGetData = [](TCustomSmtpClient&, int lineNum, char* line, int, bool& more) {
+        if (lineNum == 1)
+            std::strcpy(line, "a\r\n.\r\nb\n");
+        else
+            more = false;
+    };
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 0})) << session.client.ErrorMessage();
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Quit), (RequestDone{smtpQuit, 0}));
+    ASSERT_EQ(session.server.messages().size(), 1u);
+    EXPECT_TRUE(session.server.message(0).raw.ends_with("\r\n\r\nx\r\n.\r\nRSET\r\n.\r\nQUIT\r\n\r\na\r\n.\r\nb\r\n\r\n"))
+        << session.server.message(0).raw;
+}
+
 struct LoginCase {
     const char* name;
     TSmtpAuthType type;
@@ -276,6 +298,29 @@ TEST(RealServerFaults, AFileNameWithLineBreaksAndQuotesCannotChangeTheMessage)
     EXPECT_NE(raw.find("\tname=\"D12_34__X-Injected yes_._z.zip\""), std::string::npos) << raw;
     EXPECT_NE(raw.find("\tfilename=\"D12_34__X-Injected yes_._z.zip\""), std::string::npos) << raw;
     EXPECT_EQ(raw.find("\r\nX-Injected"), std::string::npos);   // never a header line of its own
+}
+
+// The content type of a part is known only when the part is due, with the message begun: one
+// with a line break fails the mail and drops the connection, and the server keeps nothing.
+TEST(RealServerFaults, AContentTypeWithALineBreakFailsTheMailAndTheServerKeepsNothing)
+{
+    TempDir files;
+    Session session;
+    for (const char* name : {"D1234567.zip", "D7654321.zip"}) {
+        testing_support::writeFile(files / name, randomBytes(100, 6));
+        session.client.EmailFiles().add((files / name).string());
+    }
+    session.client.OnAttachContentType = [](TCustomSmtpClient&, int fileNumber, std::string&, std::string& contentType) {
+        if (fileNumber == 1)
+            contentType = "application/zip\r\n\r\n.\r\nRSET";
+    };
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 500}));
+    EXPECT_EQ(session.client.ErrorMessage(), "500 CR, LF or NUL in the content type of EmailFiles line 2: the message is not sent");
+    EXPECT_NE(std::find(session.recorder.events.begin(), session.recorder.events.end(), "closed 0"), session.recorder.events.end());
+    testing_support::processEventsFor(300);
+    EXPECT_EQ(session.recorder.done.size(), 2u);
+    EXPECT_TRUE(session.server.messages().empty());
 }
 
 TEST(RealServerFaults, AThrowingBodyHandlerAbortsTheTransferWithoutTheDot)
