@@ -6,13 +6,11 @@
 // Windows-1252 and carries no byte-order mark. Reading a list from a file and saving it to one
 // are platform/files/TextFiles.h.
 //
-// The lines are held as the file holds them, one after another in one buffer, each followed by
-// CR LF, beside the place where each ends; while all lines are equally long, as those of the
-// address file are, their ends follow from their width and are not stored. A list of a million
-// lines is one or two allocations, not a million, and is saved in one write. A line read from
-// the list is a view into that buffer, valid until the list next changes.
-
-#include "platform/text/LargeBuffer.h"
+// The list holds its text as the file holds it, every line followed by CR LF, in one string,
+// beside the place where each line ends. A caller that knows how many lines of what width it will
+// add reserves room for them first, so that a list of a million lines is two allocations, not a
+// million, and it is saved in one write. A line read from the list is a view into its text, valid
+// until the list next changes.
 
 #include <cstddef>
 #include <compare>
@@ -29,14 +27,15 @@ public:
     StringList() = default;
 
     // The whole list as one text: every line followed by CR LF.
-    std::string text() const { return std::string(allText()); }
+    std::string text() const { return text_; }
     // The same text as a view, valid until the list next changes: what a save writes.
-    std::string_view allText() const { return {text_.data(), text_.size()}; }
+    std::string_view allText() const { return text_; }
     // Replaces the list by the lines of `text`, split at their line ends.
     void setText(std::string_view text);
 
     // Room for `lineCount` more lines of `lineWidth` bytes, for a caller that knows what it will
-    // add; the list grows past it as needed. Throws std::bad_alloc.
+    // add; the list grows past it as needed. Throws std::bad_alloc, or std::length_error for
+    // more than a string can hold.
     void reserve(std::size_t lineCount, std::size_t lineWidth);
     void add(std::string_view line);
     // Adds a line of `width` blanks and returns its bytes for the caller to write the line into;
@@ -46,7 +45,7 @@ public:
     void set(std::size_t index, std::string_view line);
     void clear();
 
-    std::size_t count() const { return count_; }
+    std::size_t count() const { return lineEnds_.size(); }
     bool empty() const { return count() == 0; }
     // A const view, so that assigning to it, which would change nothing, does not compile.
     const std::string_view operator[](std::size_t index) const;
@@ -89,20 +88,16 @@ public:
     Iterator end() const { return {this, count()}; }
 
 private:
-    // Where line `index` ends in text_, after its CR LF.
-    std::size_t lineEnd(std::size_t index) const;
-    std::size_t lineStart(std::size_t index) const { return index == 0 ? 0 : lineEnd(index - 1); }
-    // Adds `width` bytes and a CR LF to the text and returns where the bytes start.
-    char* extendByLine(std::size_t width);
-    // Stores the end of every line, for lines that are no longer all of one width.
-    void storeLineEnds();
-    void setLineEnd(std::size_t index, std::size_t end);
+    std::size_t lineStart(std::size_t index) const { return index == 0 ? 0 : lineEnds_[index - 1]; }
+    // Whether `bytes` lie in the list's own text, which a change may move or overwrite.
+    bool holds(std::string_view bytes) const;
+    // Adds a line of `width` bytes, written by `fill`, and its CR LF; on an error the list is as
+    // it was.
+    template <typename Fill>
+    void addLine(std::size_t width, Fill fill);
 
-    LargeBuffer text_;                // every line followed by CR LF
-    LargeBuffer lineEnds_;            // a std::size_t for every line, unless oneWidth_
-    std::size_t count_ = 0;
-    bool oneWidth_ = true;            // every line is `width_` bytes long
-    std::size_t width_ = 0;
+    std::string text_;                     // every line followed by CR LF
+    std::vector<std::size_t> lineEnds_;    // where each line ends in text_, after its CR LF
 };
 
 } // namespace platform

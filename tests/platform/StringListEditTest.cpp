@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringListEdit, testing::Values(
                  lines.insert(lines.end(), 100, "drie");
                  return lines;
              }()},
+    // The new lines would overwrite the old text as they are written, were it not copied first.
+    EditCase{"SetTextFromItsOwnText", [](StringList& l) { l.add("a\nb"); l.setText(l.allText()); },
+             {"een", "twee", "drie", "a", "b"}},
     EditCase{"SetFromPartsOfItsOwnLines", [](StringList& l) { l.set(1, l[1].substr(1)); l.set(2, l[0]); },
              {"een", "wee", "een"}},
     // A line end inside a line added or set is part of that line; only loading splits.
@@ -94,8 +97,8 @@ TEST(StringList, ACopyIsItsOwnAndIteratesLikeIndexing)
     EXPECT_EQ(moved[2], "ccc");
 }
 
-// Many megabytes of lines, grown from nothing and reserved beforehand: the buffer moves from the
-// heap to mapped pages and grows there, and no line is lost or changed on the way.
+// Many megabytes of lines, grown from nothing and reserved beforehand: the text is moved as it
+// grows, and no line is lost or changed on the way.
 TEST(StringList, ALargeListKeepsEveryLine)
 {
     const std::size_t count = 300'000;
