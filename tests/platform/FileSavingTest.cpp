@@ -270,6 +270,11 @@ TEST(FileSaving, InPlaceAFullDiskIsReportedByName)
 // the temporary is what failed.
 TEST(FileSaving, AMessageNamesTheTemporaryWhenThatFailed)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime opens a pipe to check the memory of an object it is about to use;
+    // with no descriptor left it takes the exception for a broken object.
+    GTEST_SKIP() << "needs every descriptor taken, which the sanitizers' own checks cannot bear";
+#endif
     TempDir dir;
     const fs::path file = dir / "Pellora.cfg";
     writeFile(file, "oud\r\n");
