@@ -1,6 +1,7 @@
 #include "platform/files/FileSaving.h"
 
 #include "platform/files/FileNameText.h"
+#include "platform/files/RegularFileOpening.h"
 
 #include <atomic>
 #include <cerrno>
@@ -189,17 +190,22 @@ void FileSaving::openInPlace()
 {
     discard();
     inPlace_ = true;
-    // Non-blocking, so that a named pipe put in the file's place meanwhile cannot hold the save;
-    // fstat then refuses it.
-    descriptor_ = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor_ < 0)
-        fail(SaveError::Step::Create, errno);
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0)
-        fail(SaveError::Step::Create, errno);
-    if (!S_ISREG(status.st_mode))
+    // The content goes where the link pointed when the save began: a link put at that name since
+    // is not followed.
+    OpenedFile opened = openRegularFile(target_, AtALink::Refuse, Access::Write);
+    switch (opened.refusal) {
+    case OpenRefusal::None:
+        break;
+    case OpenRefusal::SystemError:
+        fail(SaveError::Step::Create, opened.error);
+    case OpenRefusal::Directory:
+        fail(SaveError::Step::Create, EISDIR);
+    case OpenRefusal::NotRegularFile:
         fail(SaveError::Step::NotRegular, 0);
-    oldSize_ = status.st_size;
+    }
+    descriptor_ = opened.descriptor.release();
+    oldSize_ = opened.status.st_size;
+    // The opener does not block; a regular file is written as usual.
     const int flags = ::fcntl(descriptor_, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0)
         fail(SaveError::Step::Create, errno);

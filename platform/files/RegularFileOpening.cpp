@@ -33,7 +33,7 @@ OpenedFile refused(OpenRefusal refusal, int error = 0)
 
 } // namespace
 
-OpenedFile openRegularFile(const std::filesystem::path& file, AtALink atALink)
+OpenedFile openRegularFile(const std::filesystem::path& file, AtALink atALink, Access access)
 {
     const bool follow = atALink == AtALink::Follow;
     // Looked at first, so that what is not a regular file is never opened.
@@ -45,11 +45,11 @@ OpenedFile openRegularFile(const std::filesystem::path& file, AtALink atALink)
     if (const OpenRefusal refusal = refusalFor(before); refusal != OpenRefusal::None)
         return refused(refusal);
 
-    // Without blocking all the same, for a pipe put in the file's place since; reads of a
-    // regular file do not heed the flag.
+    // Without blocking all the same, for a pipe put in the file's place since; reads and writes
+    // of a regular file do not heed the flag.
     OpenedFile opened;
-    opened.descriptor.reset(
-        ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
+    const int mode = access == Access::Read ? O_RDONLY : O_WRONLY;
+    opened.descriptor.reset(::open(file.c_str(), mode | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
     if (!opened.descriptor)
         return refused(OpenRefusal::SystemError, errno);
     if (::fstat(opened.descriptor.get(), &opened.status) != 0)

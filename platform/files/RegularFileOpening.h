@@ -1,5 +1,6 @@
 #pragma once
-// The one way the programs open a file for reading: only a regular file is opened.
+// The one way the programs open an existing file, to read it or to write it in place: only a
+// regular file is opened.
 //
 // A named pipe, a device, a socket or a folder where a file should be is refused without being
 // opened, so that it can neither hold a program in its open call (a pipe without a writer) nor
@@ -28,8 +29,11 @@ enum class OpenRefusal {
 // Whether a symbolic link at the name itself is followed, or refused as ELOOP.
 enum class AtALink { Follow, Refuse };
 
+// What the descriptor is for.
+enum class Access { Read, Write };
+
 struct OpenedFile {
-    FileDescriptor descriptor;          // open for reading when `refusal` is None
+    FileDescriptor descriptor;          // open as asked when `refusal` is None
     struct stat status {};              // what fstat said of the open file
     OpenRefusal refusal = OpenRefusal::None;
     int error = 0;                      // the errno of a SystemError
@@ -37,8 +41,9 @@ struct OpenedFile {
     explicit operator bool() const { return refusal == OpenRefusal::None; }
 };
 
-// Opens `file` for reading if it is a regular file. Reports everything through the result and
-// raises nothing.
-OpenedFile openRegularFile(const std::filesystem::path& file, AtALink atALink = AtALink::Follow);
+// Opens `file` for reading, or for writing without truncating it, if it is a regular file.
+// Reports everything through the result and raises nothing.
+OpenedFile openRegularFile(const std::filesystem::path& file, AtALink atALink = AtALink::Follow,
+                           Access access = Access::Read);
 
 } // namespace platform
