@@ -14,7 +14,7 @@ StringList readStringList(const std::filesystem::path& file)
 
 void saveStringList(const StringList& list, const std::filesystem::path& file)
 {
-    saveFile(file, list.allText());
+    saveFile(file, list.text());
 }
 
 } // namespace platform

@@ -26,10 +26,9 @@ class StringList {
 public:
     StringList() = default;
 
-    // The whole list as one text: every line followed by CR LF.
-    std::string text() const { return text_; }
-    // The same text as a view, valid until the list next changes: what a save writes.
-    std::string_view allText() const { return text_; }
+    // The whole list as one text, every line followed by CR LF: the list's own, valid until the
+    // list next changes (what a save writes in one go).
+    const std::string& text() const { return text_; }
     // Replaces the list by the lines of `text`, split at their line ends.
     void setText(std::string_view text);
 

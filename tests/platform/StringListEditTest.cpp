@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StringListEdit, testing::Values(
                  return lines;
              }()},
     // The new lines would overwrite the old text as they are written, were it not copied first.
-    EditCase{"SetTextFromItsOwnText", [](StringList& l) { l.add("a\nb"); l.setText(l.allText()); },
+    EditCase{"SetTextFromItsOwnText", [](StringList& l) { l.add("a\nb"); l.setText(l.text()); },
              {"een", "twee", "drie", "a", "b"}},
     EditCase{"SetFromPartsOfItsOwnLines", [](StringList& l) { l.set(1, l[1].substr(1)); l.set(2, l[0]); },
              {"een", "wee", "een"}},
