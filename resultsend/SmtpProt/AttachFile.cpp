@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <unistd.h>
+#include <stdio.h>
 
 namespace smtp {
 
@@ -36,58 +36,43 @@ void TAttachFile::open(const std::string& name)
     case platform::OpenRefusal::Directory: fail("opening", EISDIR);
     case platform::OpenRefusal::NotRegularFile: fail(std::string("Not a regular file"));
     }
-    descriptor_ = std::move(opened.descriptor);
-    readAhead_ = -1;
-    ended_ = false;
-}
-
-std::size_t TAttachFile::readOnce(unsigned char* buffer, std::size_t size)
-{
-    for (;;) {
-        const ssize_t n = ::read(descriptor_.get(), buffer, size);
-        if (n >= 0) {
-            ended_ = ended_ || n == 0;
-            return static_cast<std::size_t>(n);
-        }
-        if (errno != EINTR)
-            fail("reading", errno);
-    }
+    std::FILE* stream = ::fdopen(opened.descriptor.get(), "rb");
+    if (stream == nullptr)
+        fail("opening", errno);
+    opened.descriptor.release();   // the stream closes it now
+    stream_.reset(stream);
 }
 
 std::size_t TAttachFile::read(unsigned char* buffer, std::size_t size)
 {
-    if (!descriptor_)
+    if (!stream_)
         fail("reading", EBADF);
-    std::size_t got = 0;
-    if (readAhead_ >= 0 && size > 0) {
-        buffer[got++] = static_cast<unsigned char>(readAhead_);
-        readAhead_ = -1;
-    }
-    while (got < size && !ended_)
-        got += readOnce(buffer + got, size - got);
+    const std::size_t got = std::fread(buffer, 1, size, stream_.get());
+    if (got < size && std::ferror(stream_.get()))
+        fail("reading", errno);
     return got;
 }
 
 bool TAttachFile::atEnd()
 {
-    if (!descriptor_)
+    if (!stream_)
         return true;
-    if (readAhead_ >= 0)
-        return false;
-    unsigned char next = 0;
-    if (ended_ || readOnce(&next, 1) == 0)
+    // The end is known only by trying to read past it; a byte that is there goes back.
+    const int next = std::getc(stream_.get());
+    if (next == EOF) {
+        if (std::ferror(stream_.get()))
+            fail("reading", errno);
         return true;
-    readAhead_ = next;
+    }
+    std::ungetc(next, stream_.get());
     return false;
 }
 
 void TAttachFile::close()
 {
-    if (!descriptor_)
+    if (!stream_)
         return;
-    readAhead_ = -1;
-    ended_ = false;
-    if (::close(descriptor_.release()) != 0)
+    if (std::fclose(stream_.release()) != 0)
         fail("closing", errno);
 }
 

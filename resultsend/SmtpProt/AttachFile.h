@@ -1,12 +1,13 @@
 #pragma once
-// An attachment file opened for reading only and read in the order of its bytes, a few at a
+// An attachment file opened for reading only and read in the order of its bytes, a block at a
 // time: the file variable of the client's base64 file encoder. Only a regular file is opened
 // (platform/files/RegularFileOpening.h): a named pipe or a device chosen as the file to send
-// neither holds the program in its open nor sends bytes without end.
-
-#include "platform/files/FileDescriptor.h"
+// neither holds the program in its open nor sends bytes without end. The descriptor the opener
+// gives is read through a C stream.
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -30,23 +31,23 @@ public:
     void open(const std::string& name);
     // Reads up to `size` bytes; fewer only at the end of the file. Raises InOutError.
     std::size_t read(unsigned char* buffer, std::size_t size);
-    // True when every byte has been read.
+    // True when every byte has been read. Raises InOutError when the file cannot be read.
     bool atEnd();
     // Closes the file; raises InOutError when the system reports an error. Closed already: nothing.
     void close();
-    bool isOpen() const { return static_cast<bool>(descriptor_); }
+    bool isOpen() const { return static_cast<bool>(stream_); }
     const std::string& name() const { return name_; }
 
 private:
+    struct Closer {
+        void operator()(std::FILE* stream) const { std::fclose(stream); }
+    };
+
     [[noreturn]] void fail(const char* what, int errnoValue) const;
     [[noreturn]] void fail(const std::string& reason) const;
-    // Reads up to `size` bytes with one call of the system; 0 at the end of the file.
-    std::size_t readOnce(unsigned char* buffer, std::size_t size);
 
-    platform::FileDescriptor descriptor_;
+    std::unique_ptr<std::FILE, Closer> stream_;
     std::string name_;
-    int readAhead_ = -1;   // the byte that atEnd() read to see that there is one, until read
-    bool ended_ = false;   // the end of the file has been read
 };
 
 } // namespace smtp

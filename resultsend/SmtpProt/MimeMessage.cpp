@@ -37,6 +37,14 @@ std::string quotableName(std::string name)
     return name;
 }
 
+// The stored file name without its drive and directory, as the part's header names it: in
+// Windows-1252 like every other header value, the charset the message declares, not in the
+// system's encoding that the name keeps on the disk.
+std::string headerFileName(const std::string& storedName)
+{
+    return quotableName(platform::fileNameInMessage(withoutPath(storedName)));
+}
+
 void copyLine(std::string_view text, char* buffer, int maxLength)
 {
     const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::clamp(maxLength, 0, kLineMax)));
@@ -170,7 +178,7 @@ void TSmtpCli::startNextPart(char* MsgLine)
     const std::string storedName(emailFiles_[fileIndex_]);
     InitUUEncode(attachFile_, storedName);
     const int fileNumber = static_cast<int>(fileIndex_);
-    std::string fileName = quotableName(withoutPath(storedName));
+    std::string fileName = headerFileName(storedName);
     std::string contentType = "application/octet-stream";
     TriggerAttachContentType(fileNumber, fileName, contentType);
     // Known only now, with part of the message sent: the transfer is dropped rather than ended,
@@ -183,7 +191,7 @@ void TSmtpCli::startNextPart(char* MsgLine)
     pendingLines_.add("\tname=\"" + fileName + "\"");
     pendingLines_.add("Content-Transfer-Encoding: base64");
     pendingLines_.add("Content-Disposition: attachment;");
-    pendingLines_.add("\tfilename=\"" + quotableName(withoutPath(storedName)) + "\"");
+    pendingLines_.add("\tfilename=\"" + headerFileName(storedName) + "\"");
     TriggerAttachHeader(fileNumber, fileName, pendingLines_);
     pendingLines_.add("");
     encodingFile_ = true;

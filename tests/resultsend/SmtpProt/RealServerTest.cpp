@@ -15,6 +15,7 @@
 #include <functional>
 #include <random>
 #include <regex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace smtp;
@@ -269,19 +270,49 @@ INSTANTIATE_TEST_SUITE_P(Mechanisms, RealServerLogin, testing::Values(
     [](const testing::TestParamInfo<LoginCase>& c) { return std::string(c.param.name); });
 
 // A body that cannot be produced whole is not ended with ".": the connection is dropped, the
-// server keeps nothing, and the request fails with the reason.
+// server keeps nothing, and the request fails with the reason. The attachment is looked at when
+// its part is due, so a file that went away or became a named pipe since it was chosen is met
+// there.
 TEST(RealServerFaults, AnAttachmentThatCannotBeOpenedAbortsTheTransferWithoutTheDot)
 {
+    TempDir dir;
+    const auto pipe = dir / "D0000002.zip";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/no/such/D0000001.zip", "File not found '/no/such/D0000001.zip'"},
+        {pipe.string(), "Not a regular file '" + pipe.string() + "'"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        Session session;
+        session.client.EmailFiles().add(file);
+        ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
+        ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 500}));
+        EXPECT_EQ(session.client.ErrorMessage(), "500 Message transfer aborted: InOutError: " + reason);
+        EXPECT_EQ(session.client.LastResponse(), session.client.ErrorMessage());
+        EXPECT_EQ(session.recorder.events.back(), "done 500");
+        EXPECT_NE(std::find(session.recorder.events.begin(), session.recorder.events.end(), "closed 0"), session.recorder.events.end());
+        testing_support::processEventsFor(300);
+        EXPECT_TRUE(session.server.messages().empty());
+    }
+}
+
+// The part's header declares no charset of its own: the file's name stands in it in
+// Windows-1252, as every header value does, whatever encoding the disk keeps it in.
+TEST(RealServerMessages, TheAttachmentsNameIsInWindows1252)
+{
+    TempDir dir;
+    const auto file = dir / "D\xC3\xA9\xE2\x82\xAC" "34567.zip";   // "Dé€34567.zip" in UTF-8
+    testing_support::writeFile(file, "PK\x03\x04");
     Session session;
-    session.client.EmailFiles().add("/no/such/D0000001.zip");
+    session.client.EmailFiles().add(file.string());
     ASSERT_EQ(session.run(&TCustomSmtpClient::Open), (RequestDone{smtpOpen, 0}));
-    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 500}));
-    EXPECT_EQ(session.client.ErrorMessage(), "500 Message transfer aborted: InOutError: File not found '/no/such/D0000001.zip'");
-    EXPECT_EQ(session.client.LastResponse(), session.client.ErrorMessage());
-    EXPECT_EQ(session.recorder.events.back(), "done 500");
-    EXPECT_NE(std::find(session.recorder.events.begin(), session.recorder.events.end(), "closed 0"), session.recorder.events.end());
-    testing_support::processEventsFor(300);
-    EXPECT_TRUE(session.server.messages().empty());
+    ASSERT_EQ(session.run(&TCustomSmtpClient::Mail), (RequestDone{smtpMail, 0}));
+    ASSERT_EQ(session.server.messages().size(), 1u);
+    const std::string raw = session.server.message(0).raw;
+    EXPECT_NE(raw.find("\tname=\"D\xE9\x80" "34567.zip\"\r\n"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("\tfilename=\"D\xE9\x80" "34567.zip\"\r\n"), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("\xC3\xA9"), std::string::npos);
 }
 
 TEST(RealServerFaults, AFileNameWithLineBreaksAndQuotesCannotChangeTheMessage)
