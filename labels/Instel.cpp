@@ -153,7 +153,7 @@ std::pair<QLineEdit*, QString> TfmInstellingen::refusedEdit() const
         QLineEdit* edit = settingEdit(static_cast<Setting>(i));
         if (edit == nullptr || edit->isReadOnly())
             continue;
-        if (QString refusal = platform::entryRefusal(labelOf(*edit), edit->text()); !refusal.isEmpty())
+        if (QString refusal = platform::entryRefusal(labelOf(*edit), platform::typedText(*edit)); !refusal.isEmpty())
             return {edit, refusal};
     }
     return {nullptr, {}};
@@ -191,7 +191,7 @@ std::array<std::string, kSettingCount> TfmInstellingen::settingTexts() const
         else if (setting == Setting::LayoutBestand || setting == Setting::AdressenBestand)
             texts[i] = platform::textFromShownFileName(settingEdit(setting)->text());
         else
-            texts[i] = platform::toCp1252(settingEdit(setting)->text());
+            texts[i] = platform::toCp1252(platform::typedText(*settingEdit(setting)));
     }
     return texts;
 }

@@ -34,13 +34,10 @@ std::string missingFieldsMessage(std::string_view list)
 
 namespace {
 
-// The entries with the labels that name them, in the order of the form; for SenderSettings and
-// ShownEntries alike.
-template <class Entries>
-auto inFormOrder(const Entries& entries)
+// The entries with the labels that name them, in the order of the form.
+auto inFormOrder(const ShownEntries& entries)
 {
-    using Text = decltype(entries.smtpServer);
-    return std::array<std::pair<const Text&, std::string_view>, 6>{{
+    return std::array<std::pair<const QString&, std::string_view>, 6>{{
         {entries.smtpServer, "SMTP-server"},
         {entries.accountName, "Accountnaam"},
         {entries.serverPort, "Serverpoort"},
@@ -52,15 +49,6 @@ auto inFormOrder(const Entries& entries)
 
 } // namespace
 
-std::string_view fieldWithControlCharacter(const SenderSettings& entries)
-{
-    for (const auto& [text, label] : inFormOrder(entries)) {
-        if (platform::holdsControlCharacter(text))
-            return label;
-    }
-    return {};
-}
-
 QString refusedEntry(const ShownEntries& entries)
 {
     for (const auto& [text, label] : inFormOrder(entries)) {
@@ -68,6 +56,19 @@ QString refusedEntry(const ShownEntries& entries)
             return refusal;
     }
     return {};
+}
+
+SenderSettings inCodePage(const ShownEntries& entries)
+{
+    SenderSettings settings;
+    settings.smtpServer = platform::toCp1252(entries.smtpServer);
+    settings.accountName = platform::toCp1252(entries.accountName);
+    settings.senderName = platform::toCp1252(entries.senderName);
+    settings.senderAddress = platform::toCp1252(entries.senderAddress);
+    settings.serverPort = platform::toCp1252(entries.serverPort);
+    settings.authenticationRequired = entries.authenticationRequired;
+    settings.password = platform::toCp1252(entries.password);
+    return settings;
 }
 
 } // namespace resultsend

@@ -39,18 +39,6 @@ void setBackground(QWidget* widget, QPalette::ColorRole colour)
     widget->setPalette(palette);
 }
 
-// True when every entry fits its line of the settings file and of the session; otherwise names the
-// first that does not.
-bool entriesFit(const ShownEntries& entries)
-{
-    const QString refusal = refusedEntry(entries);
-    if (refusal.isEmpty())
-        return true;
-    platform::messageBox(nullptr, refusal, platform::fromCp1252(kInvalidCharacterTitle), platform::MessageIcon::Error,
-                         platform::MessageButtons::Ok);
-    return false;
-}
-
 } // namespace
 
 TfmHoofd::TfmHoofd(platform::crypto::SecretStore& secrets, std::chrono::milliseconds watchdogInterval,
@@ -126,23 +114,12 @@ void TfmHoofd::FormCreate()
 
 void TfmHoofd::HerstelWerkmap() const { StartMap.restore(); }
 
-SenderSettings TfmHoofd::entries() const
-{
-    SenderSettings entries;
-    entries.smtpServer = platform::toCp1252(ui->edSMTP->text());
-    entries.accountName = platform::toCp1252(ui->edUserID->text());
-    entries.senderName = platform::toCp1252(ui->edNaam->text());
-    entries.senderAddress = platform::toCp1252(ui->edVerzender->text());
-    entries.serverPort = platform::toCp1252(ui->edPoort->text());
-    entries.authenticationRequired = ui->chkAuthenticatieVereist->isChecked();
-    entries.password = platform::toCp1252(ui->edWachtwoord->text());
-    return entries;
-}
-
 ShownEntries TfmHoofd::shownEntries() const
 {
-    return {ui->edSMTP->text(), ui->edUserID->text(), ui->edPoort->text(),
-            ui->edWachtwoord->text(), ui->edNaam->text(), ui->edVerzender->text()};
+    using platform::typedText;
+    return {typedText(*ui->edSMTP), typedText(*ui->edUserID), typedText(*ui->edPoort),
+            typedText(*ui->edWachtwoord), typedText(*ui->edNaam), typedText(*ui->edVerzender),
+            ui->chkAuthenticatieVereist->isChecked()};
 }
 
 void TfmHoofd::showSettings(const StoredSettings& stored)
@@ -179,11 +156,13 @@ void TfmHoofd::LeesInstellingen()
 
 void TfmHoofd::SchrijfInstellingen()
 {
-    // Past this point a character that the code page lacks would be saved as "?".
-    if (const QString refusal = refusedEntry(shownEntries()); !refusal.isEmpty())
+    // Past this point a character that the code page lacks would be saved as "?", and a line end
+    // would split its line.
+    const ShownEntries entries = shownEntries();
+    if (const QString refusal = refusedEntry(entries); !refusal.isEmpty())
         throw platform::EntryRefused(refusal);
     InstellingRegels.clear();
-    InstellingRegels = settingsLines(entries(), secrets_, unreadablePassword_);
+    InstellingRegels = settingsLines(inCodePage(entries), secrets_, unreadablePassword_);
     HerstelWerkmap();
     platform::saveStringList(InstellingRegels, platform::filePath(kSettingsFileName));
 }
@@ -261,7 +240,7 @@ void TfmHoofd::FormActivate()
     }
     Opdrachtregel = ZonderAanhalingstekens(Opdrachtregel);
     if (!platform::fileExists(Opdrachtregel))
-        throw std::runtime_error(platform::toCp1252(QStringLiteral("Bestand %1 niet gevonden!").arg(platform::shownFileName(Opdrachtregel))));
+        throw std::runtime_error(raceFileNotFound(Opdrachtregel));
     OpenDialog1.FileName = platform::shownFileName(Opdrachtregel);
     platform::showFileName(*ui->edBestandsnaam, Opdrachtregel);
 }
@@ -284,13 +263,22 @@ std::string TfmHoofd::raceFileName() const { return platform::fileNameIn(*ui->ed
 
 bool TfmHoofd::ControleerVelden()
 {
-    const std::string list = missingFieldsList(entries(), platform::toCp1252(ui->edBestandsnaam->text()));
-    if (list.empty())
-        return entriesFit(shownEntries());
-    platform::messageBox(nullptr, platform::fromCp1252(missingFieldsMessage(list)),
-                         platform::fromCp1252(kMissingFieldsTitle), platform::MessageIcon::Error,
-                         platform::MessageButtons::Ok);
-    return false;
+    const ShownEntries shown = shownEntries();
+    const SenderSettings entries = inCodePage(shown);
+    const std::string list = missingFieldsList(entries, platform::toCp1252(ui->edBestandsnaam->text()));
+    if (!list.empty()) {
+        platform::messageBox(nullptr, platform::fromCp1252(missingFieldsMessage(list)),
+                             platform::fromCp1252(kMissingFieldsTitle), platform::MessageIcon::Error,
+                             platform::MessageButtons::Ok);
+        return false;
+    }
+    if (const QString refusal = refusedEntry(shown); !refusal.isEmpty()) {
+        platform::messageBox(nullptr, refusal, platform::fromCp1252(kInvalidCharacterTitle),
+                             platform::MessageIcon::Error, platform::MessageButtons::Ok);
+        return false;
+    }
+    checkedSend_ = CheckedSend{entries, raceFileName()};
+    return true;
 }
 
 // ---- the send ----------------------------------------------------------------------------------
@@ -306,6 +294,9 @@ void TfmHoofd::bbVerzendenClick()
 {
     if (!ControleerVelden())
         return;
+    // A file that cannot be read is named now, before the server hears of anything; the
+    // attachment looks again when its part is due, for a file that changes in between.
+    checkRaceFile(checkedSend_->raceFile);
     MaakVerbinding();
 }
 
@@ -313,7 +304,7 @@ void TfmHoofd::MaakVerbinding()
 {
     ToonStatus(QStringLiteral("Maken verbinding met SMTP-host..."));
     Timer3.start(watchdogInterval_);
-    setConnectionProperties(SmtpCli1, entries());
+    setConnectionProperties(SmtpCli1, checkedSend_.value().entries);
     SmtpCli1.Open();
 }
 
@@ -348,7 +339,7 @@ void TfmHoofd::Timer1Timer()
 
 void TfmHoofd::VerzendBericht()
 {
-    setMessageProperties(SmtpCli1, entries(), raceFileName(), Versie);
+    setMessageProperties(SmtpCli1, checkedSend_.value().entries, checkedSend_.value().raceFile, Versie);
     try {
         Timer3.start(watchdogInterval_);
         SmtpCli1.Mail();

@@ -61,9 +61,7 @@ public:
 
     Ui::TfmHoofd& controls() { return *ui; }
 
-    // The entries of the first tab as they stand, in Windows-1252.
-    SenderSettings entries() const;
-    // The same entries as the fields hold them.
+    // The entries of the first tab as the fields hold them, composed as typed.
     ShownEntries shownEntries() const;
 
     void LeesInstellingen();
@@ -77,10 +75,19 @@ public:
     static std::string ZonderAanhalingstekens(std::string_view text);
     // True when every required field is filled and no entry holds a control character or a
     // character that Windows-1252 lacks; otherwise shows the list of empty fields, or names the
-    // first entry with such a character.
+    // first entry with such a character. What it passed is what MaakVerbinding and
+    // VerzendBericht then use (checkedSend()), whatever the fields hold by then.
     bool ControleerVelden();
     void MaakVerbinding();
     void VerzendBericht();
+
+    // The entries and the race file that the last passed check took, in Windows-1252 and in the
+    // system's encoding.
+    struct CheckedSend {
+        SenderSettings entries;
+        std::string raceFile;
+    };
+    const std::optional<CheckedSend>& checkedSend() const { return checkedSend_; }
 
     // Shows `text` in the status bar at once, before the caller goes on.
     void ToonStatus(const QString& text);
@@ -120,6 +127,7 @@ private:
     // A protected password line that could not be read at the start, kept so that a save
     // without a new password does not lose it.
     std::optional<std::string> unreadablePassword_;
+    std::optional<CheckedSend> checkedSend_;
     bool activated_ = false;
 };
 

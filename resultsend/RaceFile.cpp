@@ -1,6 +1,11 @@
 #include "resultsend/RaceFile.h"
 
+#include "platform/files/FileNameText.h"
+#include "platform/files/FileReading.h"
+#include "platform/files/Paths.h"
 #include "platform/text/Cp1252.h"
+
+#include <stdexcept>
 
 namespace resultsend {
 
@@ -25,6 +30,18 @@ std::string withoutQuotes(std::string_view text)
     if (closing == std::string_view::npos)
         return std::string(text);
     return std::string(text.substr(1, closing - 1));
+}
+
+std::string raceFileNotFound(std::string_view name)
+{
+    return "Bestand " + platform::fileNameInMessage(name) + " niet gevonden!";
+}
+
+void checkRaceFile(const std::string& name)
+{
+    if (!platform::fileExists(name))
+        throw std::runtime_error(raceFileNotFound(name));
+    const platform::RegularFile opened(platform::filePath(name));
 }
 
 } // namespace resultsend

@@ -1,11 +1,6 @@
 #include "resultsend/SenderSettings.h"
 
-#include "platform/text/ControlCharacters.h"
-#include "resultsend/FieldCheck.h"
-
 #include <sodium.h>
-
-#include <stdexcept>
 
 namespace resultsend {
 
@@ -56,9 +51,6 @@ StoredSettings settingsFromLines(const platform::StringList& lines, platform::cr
 platform::StringList settingsLines(const SenderSettings& settings, platform::crypto::SecretStore& secrets,
                                    const std::optional<std::string>& unreadablePassword)
 {
-    // A line end in an entry would split its line and move the password off line 7.
-    if (const std::string_view field = fieldWithControlCharacter(settings); !field.empty())
-        throw std::invalid_argument(platform::controlCharacterMessage(field));
     platform::StringList lines;
     lines.add(settings.smtpServer);
     lines.add(settings.accountName);

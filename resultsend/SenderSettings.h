@@ -57,8 +57,9 @@ StoredSettings settingsFromLines(const platform::StringList& lines, platform::cr
 // needs no key). When the password is empty and
 // `unreadablePassword` holds a line, line 7 is that line unchanged, so that a password which could
 // not be read this time is not lost by saving. Raises SecretStoreError when the password cannot be
-// protected (nothing is then written in the clear), and std::invalid_argument with the message
-// naming the entry when one holds a control character (see fieldWithControlCharacter).
+// protected (nothing is then written in the clear). The entries are those that the field check
+// passed (refusedEntry, resultsend/FieldCheck.h): a line end in one would split its line and move
+// the password off line 7.
 platform::StringList settingsLines(const SenderSettings& settings, platform::crypto::SecretStore& secrets,
                                    const std::optional<std::string>& unreadablePassword = std::nullopt);
 

@@ -30,4 +30,6 @@ public:
 
 void dropInsertedLineEnds(QLineEdit& edit) { edit.setValidator(new InsertedLineEnds(&edit)); }
 
+QString typedText(const QLineEdit& edit) { return edit.text().normalized(QString::NormalizationForm_C); }
+
 } // namespace platform

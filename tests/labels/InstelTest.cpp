@@ -311,3 +311,26 @@ TEST_F(TessikTest, ALetterOutsideWindows1252IsRefusedByNameAndTheDialogStaysOpen
     expected.replace(expected.find("RegelAfstand=400"), 16, "RegelAfstand=450");
     EXPECT_EQ(readFile(club / "Tessik.cfg"), expected);
 }
+
+// A letter pasted as its base letter and a combining accent is the one letter it shows as, and is
+// written as that letter's Windows-1252 byte rather than refused.
+TEST_F(TessikTest, ALetterPastedWithACombiningAccentIsWrittenAsItsWindows1252Letter)
+{
+    writeFile(club / "Tessik.cfg", kConfiguration);
+    start();
+    watcher.then([&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edRegelAfstand"));
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("4e\u0301"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(edit->text(), QStringLiteral("4e\u0301"));
+        pressOk(dialog);
+    });
+    mainControls().bbInstellingen->click();
+    EXPECT_EQ(program->fmInstellingen.result(), QDialog::Accepted);
+    EXPECT_EQ(watcher.shown().size(), 1u);   // the dialog alone: nothing refused
+    std::string expected = kConfiguration;
+    expected.replace(expected.find("RegelAfstand=400"), 16, "RegelAfstand=4\xE9");
+    EXPECT_EQ(readFile(club / "Tessik.cfg"), expected);
+}

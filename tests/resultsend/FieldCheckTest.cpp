@@ -40,33 +40,37 @@ TEST(FieldCheck, TheFirstEntryWithAControlCharacterIsNamedInTheFormsOrder)
 {
     struct Case {
         const char* name;
-        std::string SenderSettings::*entry;
-        std::string text;
-        std::string_view field;   // empty: the entry passes
+        QString ShownEntries::*entry;
+        QString text;
+        const char* field;   // empty: the entry passes
     };
     const Case cases[] = {
-        {"LF in the server", &SenderSettings::smtpServer, "smtp.example.org\n", "SMTP-server"},
-        {"CR in the account", &SenderSettings::accountName, "t\rim", "Accountnaam"},
-        {"tab in the port", &SenderSettings::serverPort, "\t25", "Serverpoort"},
-        {"NUL in the password", &SenderSettings::password, std::string("ge\0heim", 7), "Wachtwoord"},
-        {"DEL in the name", &SenderSettings::senderName, "Tim\x7F", "Naam"},
-        {"unassigned byte 0x81 in the address", &SenderSettings::senderAddress, "tim\x81@example.org",
+        {"LF in the server", &ShownEntries::smtpServer, QStringLiteral("smtp.example.org\n"), "SMTP-server"},
+        {"CR in the account", &ShownEntries::accountName, QStringLiteral("t\rim"), "Accountnaam"},
+        {"tab in the port", &ShownEntries::serverPort, QStringLiteral("\t25"), "Serverpoort"},
+        {"NUL in the password", &ShownEntries::password, QString::fromUtf16(u"ge\0heim", 7), "Wachtwoord"},
+        {"DEL in the name", &ShownEntries::senderName, QStringLiteral("Tim\x7F"), "Naam"},
+        {"the C1 control U+0081 in the address", &ShownEntries::senderAddress, QStringLiteral("tim\u0081@example.org"),
          "Emailadres verzender"},
-        {"blanks, accents and the euro sign pass", &SenderSettings::senderName, " Tim J\xE9ns\xE9n \x80", ""},
-        {"a non-breaking space passes", &SenderSettings::senderAddress, "tim\xA0@example.org", ""},
+        {"blanks, accents and the euro sign pass", &ShownEntries::senderName, QStringLiteral(" Tim J\u00e9ns\u00e9n \u20ac"), ""},
+        {"a non-breaking space passes", &ShownEntries::senderAddress, QStringLiteral("tim\u00a0@example.org"), ""},
+    };
+    const auto refusal = [](const char* field) {
+        return QStringLiteral("Het veld \"%1\" bevat een regeleinde of een ander stuurteken. Verwijder dat teken en "
+                              "probeer het opnieuw.").arg(QString::fromLatin1(field));
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SenderSettings s = filled();
-        s.*c.entry = c.text;
-        EXPECT_EQ(fieldWithControlCharacter(s), c.field);
+        ShownEntries entries{QStringLiteral("smtp.example.org"), QStringLiteral("tim"), {}, {}, QStringLiteral("Tim"),
+                             QStringLiteral("tim@example.org")};
+        entries.*c.entry = c.text;
+        EXPECT_EQ(refusedEntry(entries), *c.field == '\0' ? QString() : refusal(c.field));
     }
 
     // Two entries at fault: the one the form shows first is named.
-    SenderSettings both = filled();
-    both.senderAddress = "tim@example.org\r\n";
-    both.accountName = "tim\n";
-    EXPECT_EQ(fieldWithControlCharacter(both), "Accountnaam");
+    ShownEntries both{QStringLiteral("smtp.example.org"), QStringLiteral("tim\n"), {}, {}, QStringLiteral("Tim"),
+                      QStringLiteral("tim@example.org\r\n")};
+    EXPECT_EQ(refusedEntry(both), refusal("Accountnaam"));
 }
 
 TEST(FieldCheck, TheFirstEntryAsTypedThatCannotBeSavedOrSentIsRefusedInTheFormsOrder)

@@ -1,8 +1,10 @@
 // Pellora with the file names a Linux disk has: a race file in a folder whose name is not ASCII
 // or not even UTF-8, from the command line and from the dialog; a named pipe or a device in the
-// race file's place; the settings file in another case and on a full disk.
+// race file's place, or a race file gone since it was chosen; the settings file in another case
+// and on a full disk.
 #include "tests/resultsend/PelloraRun.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/FakeSmtpServer.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Files.h"
 #include "tests/support/ModalWatcher.h"
@@ -19,6 +21,7 @@
 #include <stdexcept>
 
 using resultsend_testing::PelloraRun;
+using testing_support::FakeSmtpServer;
 using testing_support::ModalWatcher;
 using testing_support::readFile;
 using testing_support::SmtpServerFixture;
@@ -143,24 +146,27 @@ TEST(PelloraFileNames, SettingsThatDoNotFitOnTheDiskLeaveTheOldFileAsItWas)
     }
 }
 
-// What stands at the race file's name but is not a regular file is refused when its part of the
-// message is due: a named pipe would hold the open for good, a device would send bytes without
-// end. The transfer ends without its ".", the server keeps nothing, no success is shown, and the
-// window goes on and closes.
-struct NotARegularFileCase {
+// A race file that cannot be sent, because what stands at its name is not a regular file (a named
+// pipe would hold the open for good, a device would send bytes without end) or because it went
+// away after it was chosen, is named in an error box when "Verzenden email" is pressed: the
+// server hears nothing, no watchdog runs, and the window goes on and closes.
+struct UnsendableRaceFileCase {
     const char* name;
     bool chosenInTheDialog;
     std::filesystem::path (*make)(const std::filesystem::path& folder);
+    bool removedAfterTheChoice;
 };
 
-class PelloraNotARegularFile : public testing::TestWithParam<NotARegularFileCase> {};
+void PrintTo(const UnsendableRaceFileCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(PelloraNotARegularFile, IsRefusedWithoutSendingAndTheWindowCloses)
+class PelloraUnsendableRaceFile : public testing::TestWithParam<UnsendableRaceFileCase> {};
+
+TEST_P(PelloraUnsendableRaceFile, IsNamedBeforeAnythingIsSentAndTheWindowCloses)
 {
-    SmtpServerFixture server(SmtpServerFixture::Options{.user = "tim", .password = "tanstaaf"});
+    FakeSmtpServer server({testing_support::on("", "220 fake.test ESMTP\r\n")});
     TempDir dir;
     const std::filesystem::path race = GetParam().make(dir.path());
-    PelloraRun run(loginSettings(server));
+    PelloraRun run({"127.0.0.1", "tim", "Tim Jansen", "tim@example.org", std::to_string(server.port()), "1", "tanstaaf"});
     ModalWatcher watcher;
     if (GetParam().chosenInTheDialog) {
         ASSERT_TRUE(run.start());
@@ -170,19 +176,22 @@ TEST_P(PelloraNotARegularFile, IsRefusedWithoutSendingAndTheWindowCloses)
         ASSERT_TRUE(run.start(race.string()));
     }
     ASSERT_EQ(run.ui().edBestandsnaam->text(), QString::fromStdString(race.string()));
+    if (GetParam().removedAfterTheChoice)
+        std::filesystem::remove(race);
+    const std::size_t boxesBefore = watcher.shown().size();
 
     QTest::mouseClick(run.ui().bbVerzenden, Qt::LeftButton);
-    const bool closed = testing_support::waitUntil(
-        [&] { return run.statusTexts.size() > 2 && run.statusTexts.back() == QStringLiteral("Verbinding verbroken"); },
-        30000);
-    ASSERT_TRUE(closed) << run.statusTexts.back().toStdString();
-    EXPECT_EQ(std::count(run.statusTexts.begin(), run.statusTexts.end(), QStringLiteral("Bericht verzonden")), 0);
-    EXPECT_EQ(run.form().SmtpCli1.ErrorMessage(),
-              "500 Message transfer aborted: InOutError: Not a regular file '" + race.string() + "'");
-    EXPECT_FALSE(run.form().Verzonden);
+    ASSERT_EQ(watcher.shown().size(), boxesBefore + 1);
+    const auto& box = watcher.shown().back();
+    const QString shownName = QString::fromStdString(race.string());
+    EXPECT_EQ(box.text, GetParam().removedAfterTheChoice ? QStringLiteral("Bestand %1 niet gevonden!").arg(shownName)
+                                                         : shownName + QStringLiteral(": not a regular file."));
+    EXPECT_EQ(box.icon, QStringLiteral("error"));
     testing_support::processEventsFor(300);
-    EXPECT_TRUE(server.messages().empty());
-    EXPECT_TRUE(watcher.shown().size() == (GetParam().chosenInTheDialog ? 1u : 0u));
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(run.statusTexts, std::vector<QString>{QStringLiteral("Uitslag verzender, versie 3.01")});
+    EXPECT_FALSE(run.form().Timer3.isActive());
+    EXPECT_FALSE(run.form().Verzonden);
 
     watcher.then(ModalWatcher::clickYes());
     EXPECT_TRUE(run.form().close());
@@ -199,8 +208,17 @@ std::filesystem::path namedPipe(const std::filesystem::path& folder)
 
 std::filesystem::path zeroDevice(const std::filesystem::path&) { return "/dev/zero"; }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PelloraNotARegularFile, testing::Values(
-    NotARegularFileCase{"NamedPipeOnTheCommandLine", false, namedPipe},
-    NotARegularFileCase{"NamedPipeChosenInTheDialog", true, namedPipe},
-    NotARegularFileCase{"DeviceOnTheCommandLine", false, zeroDevice}),
-    [](const testing::TestParamInfo<NotARegularFileCase>& c) { return std::string(c.param.name); });
+std::filesystem::path raceFile(const std::filesystem::path& folder)
+{
+    const auto file = folder / "D1234567.zip";
+    writeFile(file, kRaceBytes);
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PelloraUnsendableRaceFile, testing::Values(
+    UnsendableRaceFileCase{"NamedPipeOnTheCommandLine", false, namedPipe, false},
+    UnsendableRaceFileCase{"NamedPipeChosenInTheDialog", true, namedPipe, false},
+    UnsendableRaceFileCase{"DeviceOnTheCommandLine", false, zeroDevice, false},
+    UnsendableRaceFileCase{"RemovedAfterTheCommandLine", false, raceFile, true},
+    UnsendableRaceFileCase{"RemovedAfterTheDialog", true, raceFile, true}),
+    [](const testing::TestParamInfo<UnsendableRaceFileCase>& c) { return std::string(c.param.name); });

@@ -227,6 +227,8 @@ TEST(PelloraHoofd, APastedLineEndIsDroppedAndAnEntryThatStillHoldsOneIsNeverSave
               QStringLiteral("Het veld \"SMTP-server\" bevat een regeleinde of een ander stuurteken. Verwijder dat teken "
                              "en probeer het opnieuw.\n\nWilt u het programma afsluiten zonder de instellingen op te slaan?"));
     EXPECT_EQ(testing_support::readFile(run.startDirectory() / "Pellora.cfg"), before);
+    // Refused before the password is protected: no key is made for a file that is not written.
+    EXPECT_FALSE(std::filesystem::exists(run.keyFile()));
 
     // Mended, the seven lines are saved with what the user meant.
     ui.edSMTP->setText(QStringLiteral("smtp.example.org"));
@@ -237,6 +239,29 @@ TEST(PelloraHoofd, APastedLineEndIsDroppedAndAnEntryThatStillHoldsOneIsNeverSave
     EXPECT_EQ(saved[3], "tim.jansen@example.org");
     platform::crypto::SecretStore store(run.keyFile());
     EXPECT_EQ(store.reveal(saved[6]), std::optional<std::string>("nieuw"));
+}
+
+// A name pasted from a system that writes "é" as "e" and a combining accent is taken as the
+// letter it shows: saved as the one Windows-1252 byte, not refused.
+TEST(PelloraHoofd, ALetterPastedWithACombiningAccentIsSavedAsItsWindows1252Letter)
+{
+    PelloraRun run(kSettings);
+    ASSERT_TRUE(run.start());
+    QLineEdit* name = run.ui().edNaam;
+    name->setFocus();
+    name->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Rene\u0301 Jansen"));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(name->text(), QStringLiteral("Rene\u0301 Jansen"));
+
+    ModalWatcher watcher;
+    watcher.then(ModalWatcher::clickYes());
+    EXPECT_TRUE(run.form().close());
+    ASSERT_EQ(watcher.shown().size(), 1u);
+    EXPECT_EQ(watcher.shown()[0].title, QStringLiteral("Programma afsluiten?"));
+    const auto saved = run.savedSettings();
+    ASSERT_EQ(saved.size(), 7u);
+    EXPECT_EQ(saved[2], "Ren\xE9 Jansen");
 }
 
 TEST(PelloraHoofd, AKeyFileOthersCanReadStopsTheSaveAndNothingIsWrittenInTheClear)

@@ -1,5 +1,6 @@
 // Sending a race file: Pellora started in a temporary start directory with a settings file and a
 // command line, "Verzenden email" pressed, against a real server (aiosmtpd) and a scripted one.
+#include "platform/gui/FileNameEdit.h"
 #include "platform/gui/MessageBoxes.h"
 #include "resultsend/CentreAddresses.h"
 #include "resultsend/SmtpProt/Base64.h"
@@ -360,6 +361,36 @@ TEST(PelloraSend, AnAddressWithALineEndInsideIsRefusedBeforeAnyConnectionAndOneP
     const auto saved = run.savedSettings();
     ASSERT_EQ(saved.size(), 7u);
     EXPECT_EQ(saved[3], "tim@example.org");
+}
+
+// The mail starts 100 ms after the connection: what the field check passed is what it sends,
+// whatever the fields hold by then.
+TEST(PelloraSend, TheMailUsesTheEntriesAsTheyWereCheckedNotAsTheyAreLater)
+{
+    SmtpServerFixture server({.user = "tim", .password = "tanstaaf"});
+    RaceFile race;
+    RaceFile other;
+    other.bytes = "another race file";
+    testing_support::writeFile(other.path, other.bytes);
+    PelloraRun run(settings("127.0.0.1", "tim", std::to_string(server.port()), true, "tanstaaf"));
+    ModalWatcher watcher;
+    watcher.then(ModalWatcher::clickOk());
+    ASSERT_TRUE(run.start(race.path.string()));
+    QTest::mouseClick(run.ui().bbVerzenden, Qt::LeftButton);
+    // Changed while the connection is made, one with a line end the check would have refused.
+    run.ui().edVerzender->setText(QStringLiteral("ander@example.org\nBcc: x@example.org"));
+    platform::showFileName(*run.ui().edBestandsnaam, other.path.string());
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return run.statusTexts.size() > 2 && run.statusTexts.back() == kClosed; }, 30000))
+        << run.statusTexts.back().toStdString();
+    ASSERT_EQ(server.messages().size(), 1u);
+    EXPECT_EQ(server.messages()[0].mailFrom, "tim@example.org");
+    const auto parsed = server.parse(server.messages()[0]);
+    EXPECT_EQ(header(parsed.headers, "From"), "tim@example.org");
+    const auto* attachment = partNamed(parsed, "D1234567.zip");
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_TRUE(attachment->payload == race.bytes) << "not the file that was checked";
+    EXPECT_TRUE(run.form().Verzonden);
 }
 
 TEST(PelloraSend, APasswordWithALetterOutsideWindows1252IsRefusedByNameAndNeitherSentNorSaved)

@@ -120,24 +120,6 @@ TEST(SenderSettings, AnEmptyPasswordNeedsNoKey)
     EXPECT_THROW(settingsLines(s, noKey), platform::crypto::SecretStoreError);
 }
 
-TEST(SenderSettings, AnEntryWithALineEndIsRefusedWithItsNameInsteadOfSplittingItsLine)
-{
-    Store store;
-    SenderSettings s;
-    s.smtpServer = "smtp.example.org";
-    s.senderAddress = "tim@example.org\r\n";   // pasted with its line end
-    s.password = "geheim";
-    try {
-        settingsLines(s, store.secrets);
-        FAIL() << "no error";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "Het veld \"Emailadres verzender\" bevat een regeleinde of een ander stuurteken. "
-                                   "Verwijder dat teken en probeer het opnieuw.");
-    }
-    // Refused before the password is protected: no key is made for a file that is not written.
-    EXPECT_FALSE(std::filesystem::exists(store.dir / "Welmor" / "Pellora.key"));
-}
-
 TEST(SenderSettings, AProtectedLineThatCannotBeReadGivesNoPasswordAndIsKeptUntilANewOneIsGiven)
 {
     Store mine;
