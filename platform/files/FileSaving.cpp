@@ -135,16 +135,28 @@ std::filesystem::path whereTheContentGoes(const std::filesystem::path& file)
     return error ? file : resolved;
 }
 
-// Makes room on the disk for the first `size` bytes of the open file, so that a full disk is
-// found before a byte is written. Returns 0, or the errno of a full disk; a file system that
-// cannot reserve the room is written all the same.
+// Makes room on the disk for the first `size` bytes of the open file, growing it to that length
+// where it is shorter, so that a full disk (ENOSPC, EDQUOT) or a file size limit (EFBIG) is found
+// before a byte is written. Returns 0, or the errno of the failure; 0 also where the file system
+// cannot tell, having no way to reserve room.
 int reserveRoom(int descriptor, std::size_t size)
 {
+#if defined(__linux__)
+    // The system call itself, not posix_fallocate(): where the file system cannot reserve, glibc's
+    // stand-in reads the file, which a descriptor open for writing only refuses (EBADF).
+    for (;;) {
+        if (::fallocate(descriptor, 0, 0, static_cast<off_t>(size)) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+    }
+#else
     int result;
     do
         result = ::posix_fallocate(descriptor, 0, static_cast<off_t>(size));
     while (result == EINTR);
-    return result == ENOSPC || result == EFBIG || result == EDQUOT ? result : 0;
+    return result == EINVAL || result == EOPNOTSUPP ? 0 : result;
+#endif
 }
 
 // A new or renamed name is on the disk only when its folder is: a crash after this keeps it. A
