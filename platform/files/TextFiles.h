@@ -17,7 +17,7 @@ namespace platform {
 StringList readStringList(const std::filesystem::path& file);
 
 // Writes `list` as the whole content of `file`, in one write. Raises FileError (SaveError) as
-// FileSaving does; the old file is then untouched unless the message says it may be incomplete.
+// saveFile() does; the old file is then untouched unless the message says it may be incomplete.
 void saveStringList(const StringList& list, const std::filesystem::path& file);
 
 } // namespace platform

@@ -51,24 +51,8 @@ void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::
     try {
         platform::saveFilesTogether(files);
     } catch (const SaveError& error) {
-        // The table layer words its own messages: "<file>: <problem>".
-        std::string problem;
-        switch (error.step()) {
-        case SaveError::Step::Create:
-        case SaveError::Step::Replace:
-            problem = "cannot create the file: " + error.reason();
-            break;
-        case SaveError::Step::CreateTemporary:
-            problem = "cannot create a temporary file in its folder: " + error.reason();
-            break;
-        case SaveError::Step::Write:
-            problem = "cannot write the file: " + error.reason();
-            break;
-        case SaveError::Step::NotRegular:
-            problem = "not a regular file";
-            break;
-        }
-        fail(error.file().string(), problem + error.consequences());
+        // The table layer's messages read "<file>: <problem>".
+        fail(error.file().string(), error.problem());
     }
 }
 

@@ -21,7 +21,9 @@ std::filesystem::path companionFile(const std::filesystem::path& dbFile, const s
 // cannot take its place. Throws ParadoxError naming the file that failed: "<file>: cannot create
 // the file: <reason>", "<file>: cannot create a temporary file in its folder: <reason>", "<file>:
 // cannot write the file: <reason>", "<file>: not a regular file"; the message goes on with
-// "; "<other>" was saved without it" when a file that replaced an old one could not be taken back.
+// "; the file may be incomplete" when a file written in place failed after it had changed, and
+// with "; "<other>" was saved without it" when a file that replaced an old one could not be taken
+// back.
 void writeFilesTogether(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 } // namespace platform::paradox

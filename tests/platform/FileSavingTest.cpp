@@ -265,6 +265,37 @@ TEST(FileSaving, InPlaceAFullDiskIsReportedByName)
     }
 }
 
+// A file system that cannot reserve room (ramfs) tells nothing of a full disk beforehand: a file
+// written in place there is written all the same, whole and cut to its new length.
+TEST(FileSaving, InPlaceWhereNoRoomCanBeReservedTheFileIsWrittenAllTheSame)
+{
+    TempDir dir;
+    const fs::path folder = dir / "ramfs";
+    fs::create_directory(folder);
+    const std::string longer = std::string(5000, 'x') + "\r\n";
+    const std::string shorter = "kort\r\n";
+    const testing_support::ChildResult child = testing_support::runInChild([&](std::string& report) {
+        if (const std::string why = testing_support::mountRamfsOn(folder); !why.empty()) {
+            report = why;
+            return 77;
+        }
+        const fs::path file = folder / "Adressen.txt";
+        writeFile(file, "oud\r\nbestand met een lange regel\r\n");
+        fs::create_hard_link(file, folder / "link.txt");   // written in place
+        for (const std::string& content : {longer, shorter}) {
+            platform::saveFile(file, content);
+            report += readFile(file) == content && readFile(folder / "link.txt") == content ? "whole; " : "not as saved; ";
+        }
+        for (const std::string& name : entries(folder))
+            report += name + " ";
+        return 0;
+    });
+    if (child.exitCode == 77)
+        GTEST_SKIP() << child.report;
+    ASSERT_EQ(child.exitCode, 0) << child.report;
+    EXPECT_EQ(child.report, "whole; whole; Adressen.txt link.txt ");
+}
+
 // A folder that takes no temporary for another reason than permission: the file is not written in
 // place (a full disk or a process out of files would fail there too), and the message says that
 // the temporary is what failed.

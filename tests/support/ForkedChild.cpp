@@ -58,15 +58,36 @@ ChildResult runInChild(const std::function<int(std::string& report)>& step)
     return result;
 }
 
-std::string mountFileOver(const std::filesystem::path& file, const std::filesystem::path& onto)
+namespace {
+
+// Gives the child a mount namespace of its own, private, so that what it mounts stays in it and
+// never reaches the machine. An empty text, or why not.
+std::string mountsOfItsOwn()
 {
     if (::unshare(CLONE_NEWNS) != 0)
         return std::string("no mount namespace of its own: ") + std::strerror(errno);
-    // Private first, so that the mount below stays in this namespace and never reaches the machine.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return std::string("mounts cannot be made private: ") + std::strerror(errno);
+    return {};
+}
+
+} // namespace
+
+std::string mountFileOver(const std::filesystem::path& file, const std::filesystem::path& onto)
+{
+    if (std::string why = mountsOfItsOwn(); !why.empty())
+        return why;
     if (::mount(file.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) != 0)
         return std::string("no bind mount: ") + std::strerror(errno);
+    return {};
+}
+
+std::string mountRamfsOn(const std::filesystem::path& onto)
+{
+    if (std::string why = mountsOfItsOwn(); !why.empty())
+        return why;
+    if (::mount("ramfs", onto.c_str(), "ramfs", 0, nullptr) != 0)
+        return std::string("no ramfs: ") + std::strerror(errno);
     return {};
 }
 
