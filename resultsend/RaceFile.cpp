@@ -39,9 +39,10 @@ std::string raceFileNotFound(std::string_view name)
 
 void checkRaceFile(const std::string& name)
 {
-    if (!platform::fileExists(name))
+    const std::filesystem::path file = platform::filePath(name);
+    if (!platform::isFile(file))
         throw std::runtime_error(raceFileNotFound(name));
-    const platform::RegularFile opened(platform::filePath(name));
+    const platform::RegularFile opened(file);
 }
 
 } // namespace resultsend

@@ -5,7 +5,6 @@
 #include <QChar>
 #include <QList>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -45,6 +44,13 @@ bool showsByItself(char32_t codePoint)
     }
 }
 
+QString controlCharacterMessage(const QString& field)
+{
+    return QStringLiteral("Het veld \"%1\" bevat een regeleinde of een ander stuurteken. Verwijder dat teken en "
+                          "probeer het opnieuw.")
+        .arg(field);
+}
+
 QString missingCharacterMessage(const QString& field, char32_t codePoint)
 {
     if (showsByItself(codePoint))
@@ -60,23 +66,11 @@ QString missingCharacterMessage(const QString& field, char32_t codePoint)
 
 } // namespace
 
-bool holdsControlCharacter(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return isControl(cp1252ToUnicode(static_cast<unsigned char>(c))); });
-}
-
-std::string controlCharacterMessage(std::string_view field)
-{
-    return "Het veld \"" + std::string(field) +
-           "\" bevat een regeleinde of een ander stuurteken. Verwijder dat teken en probeer het opnieuw.";
-}
-
 QString entryRefusal(const QString& field, const QString& text)
 {
     for (const char32_t codePoint : text.toUcs4()) {
         if (isControl(codePoint))
-            return fromCp1252(controlCharacterMessage(toCp1252(field)));
+            return controlCharacterMessage(field);
         if (unicodeToCp1252(codePoint) < 0)
             return missingCharacterMessage(field, codePoint);
     }

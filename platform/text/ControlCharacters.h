@@ -8,25 +8,16 @@
 #include <QString>
 
 #include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace platform {
 
-// True when `text` (Windows-1252) holds a C0 control (a line end, a tab, ...), DEL, or one of the
-// five bytes the code page leaves unassigned, which stand for C1 controls.
-bool holdsControlCharacter(std::string_view text);
-
-// The message that refuses the entry `field` (its label as the form shows it, Windows-1252) for
-// holding such a character.
-std::string controlCharacterMessage(std::string_view field);
-
 // Why the entry `field` (its label as the form shows it) cannot hold `text` as a widget holds it:
-// at the first character that is a control (a C0 or C1 control or DEL), the message of
-// controlCharacterMessage; at the first that Windows-1252 lacks, a message that names it (by
-// itself in quotes, or by its code, "U+200B", when it does not show as a mark of its own: a blank
-// other than the plain one, a format character, a combining accent). Empty when every character
-// fits.
+// at the first character that is a control (a C0 or C1 control or DEL; the five bytes that
+// Windows-1252 leaves unassigned read as C1 controls), a message that says the entry holds a line
+// end or another control character; at the first that Windows-1252 lacks, a message that names
+// it (by itself in quotes, or by its code, "U+200B", when it does not show as a mark of its own: a
+// blank other than the plain one, a format character, a combining accent). Empty when every
+// character fits.
 QString entryRefusal(const QString& field, const QString& text);
 
 // An entry refused with entryRefusal's message. The message may name a character that

@@ -178,7 +178,8 @@ void TSmtpCli::startNextPart(char* MsgLine)
     const std::string storedName(emailFiles_[fileIndex_]);
     InitUUEncode(attachFile_, storedName);
     const int fileNumber = static_cast<int>(fileIndex_);
-    std::string fileName = headerFileName(storedName);
+    const std::string storedFileName = headerFileName(storedName);
+    std::string fileName = storedFileName;
     std::string contentType = "application/octet-stream";
     TriggerAttachContentType(fileNumber, fileName, contentType);
     // Known only now, with part of the message sent: the transfer is dropped rather than ended,
@@ -191,7 +192,7 @@ void TSmtpCli::startNextPart(char* MsgLine)
     pendingLines_.add("\tname=\"" + fileName + "\"");
     pendingLines_.add("Content-Transfer-Encoding: base64");
     pendingLines_.add("Content-Disposition: attachment;");
-    pendingLines_.add("\tfilename=\"" + headerFileName(storedName) + "\"");
+    pendingLines_.add("\tfilename=\"" + storedFileName + "\"");
     TriggerAttachHeader(fileNumber, fileName, pendingLines_);
     pendingLines_.add("");
     encodingFile_ = true;

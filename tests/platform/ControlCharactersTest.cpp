@@ -1,16 +1,19 @@
 #include "platform/text/ControlCharacters.h"
+#include "platform/text/Cp1252.h"
 
 #include <gtest/gtest.h>
 
 TEST(ControlCharacters, EveryC0ControlDelAndTheUnassignedBytesCountAndNothingElse)
 {
+    const QString refusal = QStringLiteral("Het veld \"Naam\" bevat een regeleinde of een ander stuurteken. Verwijder "
+                                           "dat teken en probeer het opnieuw.");
     for (int byte = 0; byte < 256; ++byte) {
         const bool control = byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
                              byte == 0x90 || byte == 0x9D;
-        const std::string text = "a" + std::string(1, static_cast<char>(byte)) + "b";
-        EXPECT_EQ(platform::holdsControlCharacter(text), control) << "byte " << byte;
+        const QString text = platform::fromCp1252("a" + std::string(1, static_cast<char>(byte)) + "b");
+        EXPECT_EQ(platform::entryRefusal(QStringLiteral("Naam"), text), control ? refusal : QString()) << "byte " << byte;
     }
-    EXPECT_FALSE(platform::holdsControlCharacter(""));
+    EXPECT_EQ(platform::entryRefusal(QStringLiteral("Naam"), QString()), QString());
 }
 
 TEST(ControlCharacters, AnEntryIsRefusedAtItsFirstControlOrCharacterThatWindows1252Lacks)
